@@ -1,0 +1,192 @@
+#include "app/instance_guard.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace huemark {
+
+namespace {
+
+constexpr int RequestTimeoutMs = 2000;
+// A copy that has just taken the lock starts listening a moment later.
+constexpr int ActivationPatienceMs = 3000;
+
+bool peerIsThisUser(const QLocalSocket &socket)
+{
+    struct ucred peer {};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+        return false;
+    return peer.uid == ::geteuid();
+}
+
+} // namespace
+
+const QByteArray InstanceGuard::ActivateRequest = QByteArrayLiteral("huemark activate 1\n");
+const QByteArray InstanceGuard::ActivateReply = QByteArrayLiteral("ok\n");
+
+InstanceGuard::InstanceGuard(const QString &folder, const QString &sessionKey, QObject *parent)
+    : QObject(parent),
+      m_lockPath(QDir(folder).filePath(QStringLiteral("huemark-%1.lock").arg(sessionKey))),
+      m_socketPath(QDir(folder).filePath(QStringLiteral("huemark-%1.socket").arg(sessionKey)))
+{
+}
+
+InstanceGuard::~InstanceGuard()
+{
+    release();
+}
+
+QString InstanceGuard::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+QString InstanceGuard::defaultSessionKey()
+{
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        return QStringLiteral("nodisplay");
+    // ":0" and ":0.0" are the same session; only the screen differs.
+    static const QRegularExpression screenSuffix(QStringLiteral("(:\\d+)\\.\\d+$"));
+    display.replace(screenSuffix, QStringLiteral("\\1"));
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    return display.replace(unsafe, QStringLiteral("_"));
+}
+
+InstanceGuard::Claim InstanceGuard::claim()
+{
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
+    // A live owner is never stale, however long it has run; a dead one is
+    // recognised by its process id at once.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0)) {
+        listen();
+        return Claim::First;
+    }
+
+    if (m_lock->error() != QLockFile::LockFailedError) {
+        std::fprintf(stderr, "huemark: cannot create %s; not checking for another running copy\n",
+                     qPrintable(m_lockPath));
+        m_lock.reset();
+        return Claim::Unguarded;
+    }
+
+    // Qt never judges a lock it cannot read as stale. If nobody answers
+    // behind it either, it is debris.
+    qint64 pid = 0;
+    QString host, application;
+    if (!m_lock->getLockInfo(&pid, &host, &application) && !reachable()) {
+        m_lock->removeStaleLockFile();
+        if (m_lock->tryLock(0)) {
+            listen();
+            return Claim::First;
+        }
+    }
+    m_lock.reset();
+    return Claim::AlreadyRunning;
+}
+
+bool InstanceGuard::reachable()
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    const bool connected = socket.waitForConnected(500);
+    socket.abort();
+    return connected;
+}
+
+bool InstanceGuard::requestActivation()
+{
+    const QDeadlineTimer patience(ActivationPatienceMs);
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        if (socket.waitForConnected(RequestTimeoutMs)) {
+            socket.write(ActivateRequest);
+            if (!socket.waitForBytesWritten(RequestTimeoutMs))
+                return false;
+            QByteArray reply;
+            while (reply.size() < ActivateReply.size() && socket.waitForReadyRead(RequestTimeoutMs))
+                reply += socket.readAll();
+            return reply == ActivateReply;
+        }
+        QThread::msleep(100);
+    } while (!patience.hasExpired());
+    return false;
+}
+
+bool InstanceGuard::listen()
+{
+    // The lock is ours, so a socket file left behind belongs to nobody.
+    QLocalServer::removeServer(m_socketPath);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+    if (!m_server->listen(m_socketPath)) {
+        std::fprintf(stderr, "huemark: cannot listen on %s: %s\n", qPrintable(m_socketPath),
+                     qPrintable(m_server->errorString()));
+        return false;
+    }
+    return true;
+}
+
+void InstanceGuard::serve(QLocalSocket *socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (!peerIsThisUser(*socket)) {
+        socket->abort();
+        return;
+    }
+
+    // Nothing but the exact request, in time, gets an answer.
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, socket, &QLocalSocket::abort);
+    deadline->start(RequestTimeoutMs);
+
+    auto received = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
+        *received += socket->read(ActivateRequest.size() + 1 - received->size());
+        if (!ActivateRequest.startsWith(*received)) {
+            socket->abort();
+            return;
+        }
+        if (*received == ActivateRequest) {
+            socket->write(ActivateReply);
+            socket->disconnectFromServer();
+            emit activationRequested();
+        }
+    });
+}
+
+void InstanceGuard::release()
+{
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+    if (m_lock) {
+        m_lock->unlock();
+        m_lock.reset();
+    }
+}
+
+} // namespace huemark

@@ -1,0 +1,69 @@
+#include "build_config.h"
+
+#include "app/clipboard_handover.h"
+#include "app/instance_guard.h"
+#include "app/program_state.h"
+#include "app/qt_services.h"
+#include "app/services.h"
+#include "app/settings_store.h"
+#include "app/start_program.h"
+#include "app/terminator.h"
+#include "main_window/main_window.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace huemark;
+
+// The end of the program is abrupt by design: nothing of it runs after the
+// main window has unloaded. What must outlive it is done first.
+class ProgramEnd final : public Terminator
+{
+public:
+    explicit ProgramEnd(InstanceGuard &guard) : m_guard(guard) {}
+
+    void terminate() override
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->hide();
+        m_guard.release();
+        handOverClipboard(clipboardKeeperPath());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(EXIT_SUCCESS);
+    }
+
+private:
+    InstanceGuard &m_guard;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Huemark"));
+    QApplication::setApplicationVersion(QStringLiteral(HUEMARK_VERSION_STRING));
+    QApplication::setDesktopFileName(QStringLiteral("huemark"));
+
+    InstanceGuard guard(InstanceGuard::defaultFolder(), InstanceGuard::defaultSessionKey());
+    ApplicationTitle title;
+    QtMessageBoxes messages(title);
+    QtClipboard clipboard;
+    QtDelayTimer timer(&app);
+    ProgramEnd end(guard);
+    // Opens its file on first use; a second copy never uses it.
+    QtSettingsStore store;
+    Services services{store, clipboard, messages, title, timer, end};
+    ProgramState state;
+
+    if (!StartProgram(state, services, guard))
+        return EXIT_SUCCESS;
+    return app.exec();
+}

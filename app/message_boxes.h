@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace huemark {
+
+// Modal message boxes with a text, an OK button and no icon.
+class MessageBoxes
+{
+public:
+    virtual ~MessageBoxes() = default;
+    // An empty title stands for the application title.
+    virtual void show(const QString &text, const QString &title = QString()) = 0;
+};
+
+// The title by which the running program knows itself.
+class ApplicationTitle
+{
+public:
+    QString text() const { return m_text; }
+    void setText(const QString &text) { m_text = text; }
+
+private:
+    QString m_text = QStringLiteral("Huemark");
+};
+
+} // namespace huemark

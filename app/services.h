@@ -1,0 +1,24 @@
+#pragma once
+
+namespace huemark {
+
+class ApplicationTitle;
+class Clipboard;
+class DelayTimer;
+class MessageBoxes;
+class SettingsStore;
+class Terminator;
+
+// The platform services the windows stand on, made once by main() (or by a
+// test, with stand-ins).
+struct Services
+{
+    SettingsStore &store;
+    Clipboard &clipboard;
+    MessageBoxes &messages;
+    ApplicationTitle &title;
+    DelayTimer &timer;
+    Terminator &terminator;
+};
+
+} // namespace huemark

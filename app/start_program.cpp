@@ -1,0 +1,31 @@
+#include "app/start_program.h"
+
+#include "app/instance_guard.h"
+#include "app/message_boxes.h"
+#include "app/services.h"
+#include "app/windowing.h"
+#include "main_window/main_window.h"
+
+namespace huemark {
+
+namespace {
+const QString MainWindowTitle = QStringLiteral("Huemark");
+}
+
+MainWindow *StartProgram(ProgramState &state, Services &services, InstanceGuard &guard)
+{
+    if (guard.claim() == InstanceGuard::Claim::AlreadyRunning) {
+        services.messages.show(QStringLiteral("Already running!"));
+        services.title.setText(QStringLiteral("Don't want this app running anymore.."));
+        guard.requestActivation();
+        return nullptr;
+    }
+    QObject::connect(&guard, &InstanceGuard::activationRequested, &guard,
+                     [] { activateWindowTitled(MainWindowTitle); });
+
+    auto *window = new MainWindow(state, services);
+    window->show();
+    return window;
+}
+
+} // namespace huemark

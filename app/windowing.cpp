@@ -1,0 +1,67 @@
+#include "app/windowing.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace huemark {
+
+QSize screenSizeTwips(const QWidget *window)
+{
+    const QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize();
+    return QSize(pixelsToTwips(size.width()), pixelsToTwips(size.height()));
+}
+
+QRect windowGeometryTwips(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    return QRect(pixelsToTwips(frame.x()), pixelsToTwips(frame.y()), pixelsToTwips(frame.width()),
+                 pixelsToTwips(frame.height()));
+}
+
+void moveWindowTwips(QWidget *window, int left, int top)
+{
+    window->move(twipsToPixels(left), twipsToPixels(top));
+}
+
+QIcon iconResource(const QString &name)
+{
+    QIcon icon;
+    for (const int size : {32, 16})
+        icon.addFile(QStringLiteral(":/icons/%1_%2.xpm").arg(name).arg(size), QSize(size, size));
+    return icon;
+}
+
+QPixmap bitmapResource(const QString &name)
+{
+    return QPixmap(QStringLiteral(":/bitmaps/%1.xpm").arg(name));
+}
+
+void bringToFront(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+bool activateWindowTitled(const QString &title)
+{
+    QWidget *target = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == title)
+            target = window;
+    }
+    if (!target)
+        target = QApplication::activeModalWidget();
+    if (!target)
+        return false;
+    bringToFront(target);
+    // A modal dialog of the program stays the one to answer.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != target)
+        bringToFront(modal);
+    return true;
+}
+
+} // namespace huemark

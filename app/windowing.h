@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+
+class QScreen;
+class QWidget;
+
+namespace huemark {
+
+// Lengths in twips, 15 to a pixel at 96 dpi. Qt's pixels are device
+// independent, so a window sized in twips keeps its size in inches on a
+// dense screen too.
+constexpr int TwipsPerPixel = 15;
+
+constexpr int twipsToPixels(int twips)
+{
+    return (twips >= 0 ? twips + TwipsPerPixel / 2 : twips - TwipsPerPixel / 2) / TwipsPerPixel;
+}
+constexpr int pixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+constexpr QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+constexpr QSize twipsSize(int width, int height)
+{
+    return QSize(twipsToPixels(width), twipsToPixels(height));
+}
+
+// The whole screen the window is on (or the primary one), in twips.
+QSize screenSizeTwips(const QWidget *window);
+// The window's outer place and size, frame, title bar and menu included.
+QRect windowGeometryTwips(const QWidget *window);
+// Moves the window's outer top-left corner.
+void moveWindowTwips(QWidget *window, int left, int top);
+
+// Resources by name: "icon1" holds 32 x 32 and 16 x 16 images.
+QIcon iconResource(const QString &name);
+QPixmap bitmapResource(const QString &name);
+
+// Brings the visible top-level window with that title to the front, or, when
+// the program shows none, the window it shows instead (a dialog before the
+// main window). Returns false when there is nothing to show.
+bool activateWindowTitled(const QString &title);
+void bringToFront(QWidget *window);
+
+} // namespace huemark

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace huemark {
+
+class SettingsStore;
+
+// The sixteen custom colours of the colour dialog as the program keeps them:
+// 64 characters, one per byte of sixteen colours laid out red, green, blue,
+// zero. Characters stand for bytes through Latin-1, so every byte value has
+// exactly one character and back.
+namespace CustomColors {
+
+constexpr int SlotCount = 16;
+constexpr int SlotLength = 4;
+constexpr int BufferLength = SlotCount * SlotLength;
+
+using Bytes = std::array<std::uint8_t, BufferLength>;
+
+// Sixteen white slots.
+QString whiteBuffer();
+
+// Latin-1 has no place for characters above U+00FF; a hand-edited store can
+// still hold them, and they become '?' as an 8-bit conversion would.
+Bytes toBytes(const QString &buffer);
+QString fromBytes(const Bytes &bytes);
+
+// The settings key of the slot that starts at 1-based position p.
+QString slotKey(int position);
+
+// Overwrites each slot with as many characters as its stored value has (at
+// most four); a missing value leaves the slot as it is.
+void loadSlots(QString &buffer, SettingsStore &store);
+// Saves all sixteen slots; the caller commits.
+void saveSlots(const QString &buffer, SettingsStore &store);
+
+} // namespace CustomColors
+} // namespace huemark

@@ -1,0 +1,31 @@
+#include "main_window/history_copy.h"
+
+#include "app/clipboard.h"
+#include "main_window/history_model.h"
+
+namespace huemark {
+
+HistoryCopy::HistoryCopy(HistoryModel &history, Clipboard &clipboard, DelayTimer &timer)
+    : m_history(history), m_clipboard(clipboard), m_timer(timer)
+{
+}
+
+void HistoryCopy::keyDown(int keyCode, int shift)
+{
+    if (keyCode != KeyCodeC || shift != CtrlBit || m_history.selectedText().isEmpty())
+        return;
+
+    const int row = m_history.selectedRow();
+    const QString code = m_history.code(row);
+    m_clipboard.clear();
+    m_clipboard.setText(code);
+
+    // The copied entry gives up its selection, as it would when replaced.
+    m_history.selection().clear();
+    m_history.beginReceipt(row);
+    const HistoryModel::EntryId entry = m_history.id(row);
+    HistoryModel *history = &m_history;
+    m_timer.start(ReceiptTime, [history, entry] { history->endReceipt(entry); });
+}
+
+} // namespace huemark

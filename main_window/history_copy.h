@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace huemark {
+
+class Clipboard;
+class HistoryModel;
+
+// Runs a callback once after a delay, without blocking and on a monotonic
+// clock, so a change of the wall clock neither shortens nor stretches it.
+class DelayTimer
+{
+public:
+    virtual ~DelayTimer() = default;
+    virtual void start(std::chrono::milliseconds delay, std::function<void()> callback) = 0;
+};
+
+// Key modifier bits as the key-down handler receives them.
+enum KeyShift : int { ShiftBit = 1, CtrlBit = 2, AltBit = 4 };
+constexpr int KeyCodeC = 67;
+
+// Ctrl+C on the history list: the selected entry's code goes to the
+// clipboard again, and the entry reads "Kopierad" for two seconds.
+//
+// Commands keep working meanwhile. Each receipt follows its own entry
+// wherever later picks move it and gives back only that entry's code. Ctrl+C
+// on an entry that shows a receipt copies its code, never the receipt, and
+// the receipt then lasts until two seconds after the last copy. Receipts of
+// different entries run side by side.
+class HistoryCopy
+{
+public:
+    static constexpr std::chrono::milliseconds ReceiptTime{2000};
+
+    HistoryCopy(HistoryModel &history, Clipboard &clipboard, DelayTimer &timer);
+
+    void keyDown(int keyCode, int shift);
+
+private:
+    HistoryModel &m_history;
+    Clipboard &m_clipboard;
+    DelayTimer &m_timer;
+};
+
+} // namespace huemark

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+
+#include <vector>
+
+namespace huemark {
+
+// The history list: one colour code per entry, newest first, for this run
+// only. An entry that has just been copied shows the receipt text instead
+// of its code until its receipts are over; its code never changes.
+class HistoryModel final : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    using EntryId = quint64;
+
+    explicit HistoryModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    void insert(int row, const QString &code);
+    int count() const;
+    // What the entry shows: its code, or the receipt.
+    QString text(int row) const;
+    QString code(int row) const;
+    EntryId id(int row) const;
+    // -1 when no entry has that id.
+    int row(EntryId id) const;
+
+    void beginReceipt(int row);
+    void endReceipt(EntryId id);
+
+    QItemSelectionModel &selection() { return m_selection; }
+    // -1 when no entry is selected.
+    int selectedRow() const;
+    // Empty when no entry is selected.
+    QString selectedText() const;
+
+    static const QString ReceiptText;
+
+private:
+    struct Entry
+    {
+        EntryId id;
+        QString code;
+        int receipts = 0;
+    };
+
+    std::vector<Entry> m_entries;
+    EntryId m_nextId = 1;
+    QItemSelectionModel m_selection;
+};
+
+} // namespace huemark

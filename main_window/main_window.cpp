@@ -1,0 +1,156 @@
+#include "main_window/main_window.h"
+
+#include "app/program_state.h"
+#include "app/services.h"
+#include "app/settings_store.h"
+#include "app/terminator.h"
+#include "app/windowing.h"
+#include "main_window/history_view.h"
+#include "main_window/menu_rows.h"
+#include "main_window/qt_color_chooser.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+
+namespace huemark {
+
+namespace {
+
+QAction *namedAction(QAction *action, const char *name)
+{
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+MainWindow::MainWindow(ProgramState &state, Services &services, ColorChooser *chooser)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_state(state),
+      m_services(services),
+      m_ownChooser(chooser ? nullptr : std::make_unique<QtColorChooser>(this)),
+      m_chooser(chooser ? *chooser : *m_ownChooser),
+      m_pick(m_chooser, services.clipboard, m_history, services.store),
+      m_copy(m_history, services.clipboard, services.timer)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Huemark"));
+    buildMenus();
+    buildClient();
+    load();
+}
+
+MainWindow::~MainWindow() = default;
+
+QSize MainWindow::clientSize()
+{
+    return twipsSize(2535, 780);
+}
+
+void MainWindow::buildMenus()
+{
+    // Captions as designed; the language's texts replace them at load.
+    auto *arkiv = new QMenu(QStringLiteral("&Arkiv"), this);
+    mnuArkiv = namedAction(arkiv->menuAction(), "mnuArkiv");
+    mnuAvsluta = namedAction(arkiv->addAction(QStringLiteral("&Avsluta")), "mnuAvsluta");
+
+    // A command on the menu bar itself: it acts at once, without a submenu.
+    mnuRun = namedAction(new QAction(QStringLiteral("&Kör!"), this), "mnuRun");
+
+    auto *alternativ = new QMenu(QStringLiteral("&Alternativ"), this);
+    mnuAlternativ = namedAction(alternativ->menuAction(), "mnuAlternativ");
+    mnuOverst = namedAction(alternativ->addAction(QStringLiteral("&Alltid överst")), "mnuOverst");
+    auto *sprak = alternativ->addMenu(QStringLiteral("&Språk"));
+    mnuSprak = namedAction(sprak->menuAction(), "mnuSprak");
+    mnuEng = namedAction(sprak->addAction(QStringLiteral("&English")), "mnuEng");
+    mnuSve = namedAction(sprak->addAction(QStringLiteral("&Svenska")), "mnuSve");
+    for (QAction *checkable : {mnuOverst, mnuEng, mnuSve})
+        checkable->setCheckable(true);
+
+    auto *help = new QMenu(QStringLiteral("&Hjälp"), this);
+    mnuHelp = namedAction(help->menuAction(), "mnuHelp");
+    mnuInnehall = namedAction(help->addAction(QStringLiteral("&Innehåll")), "mnuInnehall");
+    mnuInnehall->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuSok = namedAction(help->addAction(QStringLiteral("&Sök hjälp om...")), "mnuSok");
+    mnuUseHelp = namedAction(help->addAction(QStringLiteral("&Använda hjälp")), "mnuUseHelp");
+    streck = namedAction(help->addSeparator(), "streck");
+    mnuOm = namedAction(help->addAction(QStringLiteral("&Om")), "mnuOm");
+
+    m_menuRows = new MenuRows(this);
+    for (QAction *top : {mnuArkiv, mnuRun, mnuAlternativ, mnuHelp})
+        m_menuRows->addAction(top);
+    setMenuWidget(m_menuRows);
+    connect(m_menuRows, &MenuRows::heightChanged, this, &MainWindow::fitToMenu);
+
+    connect(mnuAvsluta, &QAction::triggered, this, &QWidget::close);
+    connect(mnuRun, &QAction::triggered, this, [this] { m_pick.run(); });
+}
+
+void MainWindow::buildClient()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setAutoFillBackground(true);
+    QPalette white = client->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    client->setPalette(white);
+
+    // Both controls reach below the window's bottom edge, which cuts them off.
+    lstColor = new HistoryView(client);
+    lstColor->setObjectName(QStringLiteral("lstColor"));
+    lstColor->setAccessibleName(QStringLiteral("Colour history"));
+    lstColor->setModel(&m_history);
+    lstColor->setSelectionModel(&m_history.selection());
+    lstColor->setGeometry(twipsRect(0, 0, 1335, 840));
+    lstColor->onKeyDown = [this](int keyCode, int shift) { m_copy.keyDown(keyCode, shift); };
+
+    Picture1 = new QLabel(client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAccessibleName(QStringLiteral("Fireworks"));
+    Picture1->setAccessibleDescription(QStringLiteral("A decorative picture of two firework bursts"));
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setFocusPolicy(Qt::TabFocus);
+    Picture1->setGeometry(twipsRect(1320, 0, 1215, 975));
+
+    setCentralWidget(client);
+    setTabOrder(lstColor, Picture1);
+    lstColor->setFocus();
+}
+
+void MainWindow::load()
+{
+    setWindowIcon(iconResource(QStringLiteral("icon1")));
+    Picture1->setPixmap(bitmapResource(QStringLiteral("fireworks")));
+    m_menuRows->layoutFor(clientSize().width());
+    fitToMenu();
+}
+
+void MainWindow::fitToMenu()
+{
+    // The client area keeps its size; the window grows with the menu's rows.
+    setFixedSize(clientSize().width(), m_menuRows->height() + clientSize().height());
+}
+
+void MainWindow::bringToFront()
+{
+    huemark::bringToFront(this);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Form_Unload();
+}
+
+void MainWindow::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_services.terminator.terminate();
+}
+
+} // namespace huemark

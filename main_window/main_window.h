@@ -1,0 +1,69 @@
+#pragma once
+
+#include "main_window/color_pick.h"
+#include "main_window/history_copy.h"
+#include "main_window/history_model.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace huemark {
+
+class HistoryView;
+class MenuRows;
+struct ProgramState;
+struct Services;
+
+// The program's only lasting window: the menu, the history list of colour
+// codes and a decorative picture. Closing it ends the program.
+class MainWindow final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // chooser: the colour dialog; the real one when null.
+    MainWindow(ProgramState &state, Services &services, ColorChooser *chooser = nullptr);
+    ~MainWindow() override;
+
+    // The window's area below the menu, in pixels.
+    static QSize clientSize();
+
+    HistoryModel &history() { return m_history; }
+    HistoryView *historyView() const { return lstColor; }
+    MenuRows *menuRows() const { return m_menuRows; }
+
+    QAction *mnuArkiv, *mnuAvsluta, *mnuRun, *mnuAlternativ, *mnuOverst, *mnuSprak, *mnuEng, *mnuSve,
+        *mnuHelp, *mnuInnehall, *mnuSok, *mnuUseHelp, *streck, *mnuOm;
+
+    // Brings the window to the front for a second copy of the program.
+    void bringToFront();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildClient();
+    void load();
+    void fitToMenu();
+    void Form_Unload();
+
+    ProgramState &m_state;
+    Services &m_services;
+    std::unique_ptr<ColorChooser> m_ownChooser;
+    ColorChooser &m_chooser;
+    HistoryModel m_history;
+    ColorPick m_pick;
+    HistoryCopy m_copy;
+
+    MenuRows *m_menuRows = nullptr;
+    HistoryView *lstColor = nullptr;
+    QLabel *Picture1 = nullptr;
+    bool m_unloaded = false;
+};
+
+} // namespace huemark
