@@ -8,6 +8,7 @@
 #include "app/settings_store.h"
 #include "app/start_program.h"
 #include "app/terminator.h"
+#include "main_window/history_copy.h"
 #include "main_window/main_window.h"
 
 #include <QApplication>

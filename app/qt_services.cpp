@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
-#include <QTimer>
 
 namespace huemark {
 
@@ -23,12 +22,6 @@ void QtMessageBoxes::show(const QString &text, const QString &title)
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
-}
-
-void QtDelayTimer::start(std::chrono::milliseconds delay, std::function<void()> callback)
-{
-    // A coarse timer may fire up to 5 % early; the delay is a promise.
-    QTimer::singleShot(delay, Qt::PreciseTimer, m_context.data(), std::move(callback));
 }
 
 } // namespace huemark

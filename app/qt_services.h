@@ -2,11 +2,6 @@
 
 #include "app/clipboard.h"
 #include "app/message_boxes.h"
-#include "main_window/history_copy.h"
-
-#include <QPointer>
-
-class QObject;
 
 namespace huemark {
 
@@ -25,18 +20,6 @@ public:
 
 private:
     const ApplicationTitle &m_title;
-};
-
-// Qt's timers run on the monotonic clock.
-class QtDelayTimer final : public DelayTimer
-{
-public:
-    // Callbacks die with the context.
-    explicit QtDelayTimer(QObject *context) : m_context(context) {}
-    void start(std::chrono::milliseconds delay, std::function<void()> callback) override;
-
-private:
-    QPointer<QObject> m_context;
 };
 
 } // namespace huemark

@@ -1,37 +1,23 @@
 #include "app/settings_store.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <optional>
 
 namespace huemark {
 
 namespace {
 
+constexpr int LockPatienceMs = 3000;
+
 QString settingsKey(const QString &section, const QString &key)
 {
     return section + u'/' + key;
-}
-
-struct FileIdentity
-{
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity &) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const QString &path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino};
 }
 
 void warn(const QString &message)
@@ -39,12 +25,45 @@ void warn(const QString &message)
     std::fprintf(stderr, "huemark: %s\n", qPrintable(message));
 }
 
-// QSettings takes <file>.lock while it writes and waits for a lock it cannot
-// read until the lock is half a minute old. Only this program writes the
-// file, so a lock without an owner in it is debris, not a writer.
-void removeUnreadableLock(const QString &settingsFile)
+// Every value of the file under the key QSettings writes it back with.
+// Damaged lines can parse into keys with stray slashes or into values of
+// no type: the former are tidied as QSettings would, the latter hold
+// nothing and are dropped.
+QSettings::Status readAll(const QString &path, QMap<QString, QVariant> &values)
 {
-    const QString lockPath = settingsFile + QStringLiteral(".lock");
+    const QSettings settings(path, QSettings::IniFormat);
+    for (const QString &key : settings.allKeys()) {
+        const QVariant value = settings.value(key);
+        const QString tidy = key.split(u'/', Qt::SkipEmptyParts).join(u'/');
+        if (value.isValid() && !tidy.isEmpty())
+            values.insert(tidy, value);
+    }
+    return settings.status();
+}
+
+// Names for the new file on its way in. Each name is used once, so that
+// QSettings, which caches every file it has read by name, parses the bytes
+// on disk when the new file is read back.
+QString stagingName(const QString &file, const char *stage)
+{
+    static int serial = 0;
+    return QStringLiteral("%1.%2-%3-%4").arg(file, QLatin1String(stage)).arg(QCoreApplication::applicationPid()).arg(++serial);
+}
+
+void removeLeftoverStaging(const QString &file)
+{
+    const QFileInfo info(file);
+    QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList({info.fileName() + QStringLiteral(".saving-*"),
+                                                 info.fileName() + QStringLiteral(".checking-*")},
+                                                QDir::Files | QDir::Hidden))
+        folder.remove(name);
+}
+
+// QLockFile waits for a lock it cannot read until the lock is old. Only this
+// program writes the file, so a lock without an owner in it is debris.
+void removeUnreadableLock(const QString &lockPath)
+{
     if (!QFileInfo::exists(lockPath))
         return;
     QLockFile lock(lockPath);
@@ -54,40 +73,42 @@ void removeUnreadableLock(const QString &settingsFile)
         QFile::remove(lockPath);
 }
 
-std::unique_ptr<QSettings> openSettings(const QString &application)
+bool sameValues(const QMap<QString, QVariant> &written, const QMap<QString, QVariant> &readBack)
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       application, application);
+    if (written.keys() != readBack.keys())
+        return false;
+    for (auto it = written.begin(); it != written.end(); ++it) {
+        const QVariant &back = readBack[it.key()];
+        if (back.metaType() != it.value().metaType() || back != it.value())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-QtSettingsStore::QtSettingsStore() = default;
-QtSettingsStore::~QtSettingsStore() = default;
-
 QString QtSettingsStore::fileName(const QString &application)
 {
-    return openSettings(application)->fileName();
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, application, application).fileName();
 }
 
-QSettings &QtSettingsStore::reader(const QString &application)
+QtSettingsStore::Values &QtSettingsStore::stored(const QString &application)
 {
-    auto &settings = m_readers[application];
-    if (!settings)
-        settings = openSettings(application);
-    return *settings;
+    auto found = m_stored.find(application);
+    if (found != m_stored.end())
+        return found->second;
+
+    Values &values = m_stored[application];
+    const QString file = fileName(application);
+    if (QFileInfo::exists(file) && readAll(file, values) != QSettings::NoError)
+        warn(QStringLiteral("cannot read all settings from %1; using defaults where needed").arg(file));
+    return values;
 }
 
 QString QtSettingsStore::get(const QString &application, const QString &section, const QString &key,
                              const QString &fallback)
 {
-    QSettings &settings = reader(application);
-    const QVariant value = settings.value(settingsKey(section, key));
-    if (settings.status() != QSettings::NoError && !m_warnedUnreadable[application]) {
-        m_warnedUnreadable[application] = true;
-        warn(QStringLiteral("cannot read all settings from %1; using defaults where needed")
-                 .arg(settings.fileName()));
-    }
+    const QVariant value = stored(application).value(settingsKey(section, key));
     // Hand-edited files can hold lists, byte arrays and other types where a
     // text belongs: those count as missing.
     if (value.metaType().id() != QMetaType::QString)
@@ -104,33 +125,65 @@ void QtSettingsStore::save(const QString &application, const QString &section, c
 bool QtSettingsStore::commit()
 {
     bool allWritten = true;
-    for (const auto &[application, values] : m_pending)
-        allWritten = commitApplication(application, values) && allWritten;
+    for (const auto &[application, changes] : m_pending)
+        allWritten = commitApplication(application, changes) && allWritten;
     m_pending.clear();
     return allWritten;
 }
 
-bool QtSettingsStore::commitApplication(const QString &application, const QMap<QString, QString> &values)
+bool QtSettingsStore::commitApplication(const QString &application, const QMap<QString, QString> &changes)
 {
-    // A fresh QSettings for every batch: its status() keeps the first error
-    // it ever met, so an old object could not tell this write's fate.
-    const auto settings = openSettings(application);
-    const QString file = settings->fileName();
-    removeUnreadableLock(file);
-    const auto before = identityOf(file);
+    const QString file = fileName(application);
+    const QFileInfo info(file);
+    const auto failed = [&](const QString &why) {
+        warn(QStringLiteral("cannot save settings to %1 (%2); the stored settings are unchanged").arg(file, why));
+        return false;
+    };
+    // What could not be read would be lost in the new file; leave it be.
+    if (info.exists() && (!info.isFile() || !info.isReadable()))
+        return failed(QStringLiteral("it is not a readable file"));
+    if (!QDir().mkpath(info.absolutePath()))
+        return failed(QStringLiteral("no folder for it"));
 
-    for (auto it = values.begin(); it != values.end(); ++it)
-        settings->setValue(it.key(), it.value());
-    settings->sync();
+    // Copies of the program in other display sessions share the file.
+    const QString lockPath = file + QStringLiteral(".lock");
+    removeUnreadableLock(lockPath);
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(LockPatienceMs))
+        return failed(QStringLiteral("it is locked"));
+    removeLeftoverStaging(file);
 
-    // QSettings writes a new file and renames it over the old one, so a
-    // batch that landed leaves a different file behind. That also covers a
-    // damaged file, whose read error would hide a failed write in status().
-    const auto after = identityOf(file);
-    const bool written = settings->status() != QSettings::AccessError && after && after != before;
-    if (!written)
-        warn(QStringLiteral("cannot save settings to %1; the stored settings are unchanged").arg(file));
-    return written;
+    Values whole = stored(application);
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        whole.insert(it.key(), it.value());
+
+    const QString saving = stagingName(file, "saving");
+    {
+        QSettings out(saving, QSettings::IniFormat);
+        for (auto it = whole.begin(); it != whole.end(); ++it)
+            out.setValue(it.key(), it.value());
+        out.sync();
+        if (out.status() != QSettings::NoError) {
+            QFile::remove(saving);
+            return failed(QStringLiteral("writing failed"));
+        }
+    }
+
+    const QString checking = stagingName(file, "checking");
+    Values readBack;
+    if (!QFile::rename(saving, checking) || readAll(checking, readBack) != QSettings::NoError
+        || !sameValues(whole, readBack)) {
+        QFile::remove(saving);
+        QFile::remove(checking);
+        return failed(QStringLiteral("the new file did not read back whole; is the disk full?"));
+    }
+    if (std::rename(QFile::encodeName(checking).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(checking);
+        return failed(QStringLiteral("it could not be replaced"));
+    }
+    m_stored[application] = whole;
+    return true;
 }
 
 } // namespace huemark

@@ -2,11 +2,10 @@
 
 #include <QMap>
 #include <QString>
+#include <QVariant>
 
 #include <map>
-#include <memory>
-
-class QSettings;
+#include <optional>
 
 namespace huemark {
 
@@ -28,14 +27,16 @@ public:
     virtual bool commit() = 0;
 };
 
-// The store on QSettings in its native form: on Linux the file
+// The store in QSettings' native form: on Linux the file
 // $XDG_CONFIG_HOME/<application>/<application>.conf.
+//
+// QSettings formats and parses the file. The store reads it once, keeps
+// what it read, and replaces it only with a new file that has been read
+// back whole: QSettings reports success for a file it could write only in
+// part (a full disk), and would put that in place of a good one.
 class QtSettingsStore final : public SettingsStore
 {
 public:
-    QtSettingsStore();
-    ~QtSettingsStore() override;
-
     QString get(const QString &application, const QString &section, const QString &key,
                 const QString &fallback) override;
     void save(const QString &application, const QString &section, const QString &key,
@@ -45,12 +46,13 @@ public:
     static QString fileName(const QString &application);
 
 private:
-    QSettings &reader(const QString &application);
-    bool commitApplication(const QString &application, const QMap<QString, QString> &values);
+    using Values = QMap<QString, QVariant>;
 
-    std::map<QString, std::unique_ptr<QSettings>> m_readers;
+    Values &stored(const QString &application);
+    bool commitApplication(const QString &application, const QMap<QString, QString> &changes);
+
+    std::map<QString, Values> m_stored;
     std::map<QString, QMap<QString, QString>> m_pending;
-    std::map<QString, bool> m_warnedUnreadable;
 };
 
 } // namespace huemark

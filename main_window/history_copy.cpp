@@ -3,7 +3,15 @@
 #include "app/clipboard.h"
 #include "main_window/history_model.h"
 
+#include <QTimer>
+
 namespace huemark {
+
+void QtDelayTimer::start(std::chrono::milliseconds delay, std::function<void()> callback)
+{
+    // A coarse timer may fire up to 5 % early; the delay is a promise.
+    QTimer::singleShot(delay, Qt::PreciseTimer, m_context.data(), std::move(callback));
+}
 
 HistoryCopy::HistoryCopy(HistoryModel &history, Clipboard &clipboard, DelayTimer &timer)
     : m_history(history), m_clipboard(clipboard), m_timer(timer)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPointer>
+
 #include <chrono>
 #include <functional>
+
+class QObject;
 
 namespace huemark {
 
@@ -15,6 +19,18 @@ class DelayTimer
 public:
     virtual ~DelayTimer() = default;
     virtual void start(std::chrono::milliseconds delay, std::function<void()> callback) = 0;
+};
+
+// Qt's timers, which run on the monotonic clock.
+class QtDelayTimer final : public DelayTimer
+{
+public:
+    // Callbacks die with the context.
+    explicit QtDelayTimer(QObject *context) : m_context(context) {}
+    void start(std::chrono::milliseconds delay, std::function<void()> callback) override;
+
+private:
+    QPointer<QObject> m_context;
 };
 
 // Key modifier bits as the key-down handler receives them.

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "app/clipboard.h"
+#include "app/message_boxes.h"
+#include "app/settings_store.h"
+#include "app/terminator.h"
+#include "main_window/color_pick.h"
+#include "main_window/history_copy.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace huemark::testing {
+
+// A store in memory that records what reached "disk" and when.
+class FakeStore final : public SettingsStore
+{
+public:
+    QString get(const QString &application, const QString &section, const QString &key,
+                const QString &fallback) override
+    {
+        const QString at = path(application, section, key);
+        return stored.contains(at) ? stored.value(at) : fallback;
+    }
+    void save(const QString &application, const QString &section, const QString &key,
+              const QString &text) override
+    {
+        pending.insert(path(application, section, key), text);
+    }
+    bool commit() override
+    {
+        ++commits;
+        if (failCommits) {
+            pending.clear();
+            return false;
+        }
+        for (auto it = pending.begin(); it != pending.end(); ++it)
+            stored.insert(it.key(), it.value());
+        pending.clear();
+        return true;
+    }
+
+    static QString path(const QString &application, const QString &section, const QString &key)
+    {
+        return application + u'/' + section + u'/' + key;
+    }
+
+    QMap<QString, QString> stored;
+    QMap<QString, QString> pending;
+    int commits = 0;
+    bool failCommits = false;
+};
+
+class FakeClipboard final : public Clipboard
+{
+public:
+    void clear() override
+    {
+        text.clear();
+        calls.append(QStringLiteral("clear"));
+    }
+    void setText(const QString &value) override
+    {
+        text = value;
+        calls.append(QStringLiteral("set ") + value);
+    }
+
+    QString text;
+    QStringList calls;
+};
+
+class FakeMessageBoxes final : public MessageBoxes
+{
+public:
+    void show(const QString &text, const QString &title) override { shown.append({text, title}); }
+    QList<QPair<QString, QString>> shown;
+};
+
+class FakeTerminator final : public Terminator
+{
+public:
+    void terminate() override { ++terminations; }
+    int terminations = 0;
+};
+
+// Timers that fire only when the test advances the clock.
+class FakeTimer final : public DelayTimer
+{
+public:
+    void start(std::chrono::milliseconds delay, std::function<void()> callback) override
+    {
+        pending.push_back({now + delay, std::move(callback)});
+    }
+    void advance(std::chrono::milliseconds by)
+    {
+        now += by;
+        for (bool fired = true; fired;) {
+            fired = false;
+            for (auto it = pending.begin(); it != pending.end(); ++it) {
+                if (it->due <= now) {
+                    auto callback = std::move(it->callback);
+                    pending.erase(it);
+                    callback();
+                    fired = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    struct Pending
+    {
+        std::chrono::milliseconds due;
+        std::function<void()> callback;
+    };
+    std::chrono::milliseconds now{0};
+    std::vector<Pending> pending;
+};
+
+// A colour dialog whose user is a script.
+class ScriptedChooser final : public ColorChooser
+{
+public:
+    struct Seen
+    {
+        ColorRef openedOn;
+        CustomColors::Bytes customColors;
+    };
+
+    bool chooseColor(ChooseColorRecord &record) override
+    {
+        seen.push_back({record.rgbResult, *record.lpCustColors});
+        if (editCustomColors)
+            editCustomColors(*record.lpCustColors);
+        if (!confirm)
+            return false;
+        record.rgbResult = answer;
+        return true;
+    }
+
+    bool confirm = true;
+    ColorRef answer = 0;
+    std::function<void(CustomColors::Bytes &)> editCustomColors;
+    std::vector<Seen> seen;
+};
+
+} // namespace huemark::testing

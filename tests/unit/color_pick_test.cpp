@@ -1,0 +1,141 @@
+#include "main_window/color_pick.h"
+
+#include "app/settings_keys.h"
+#include "main_window/history_model.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace huemark {
+namespace {
+
+using namespace huemark::testing;
+
+QString slotPath(int slot)
+{
+    return FakeStore::path(Settings::Application, Settings::ColorsSection, QString::number(slot));
+}
+
+QStringList entries(const HistoryModel &history)
+{
+    QStringList texts;
+    for (int row = 0; row < history.count(); ++row)
+        texts.append(history.text(row));
+    return texts;
+}
+
+class ColorPickTest : public ::testing::Test
+{
+protected:
+    FakeStore store;
+    FakeClipboard clipboard;
+    HistoryModel history;
+    ScriptedChooser dialog;
+    ColorPick pick{dialog, clipboard, history, store};
+};
+
+TEST_F(ColorPickTest, OkPutsTheCodeOnTheClipboardAndOnTopOfTheList)
+{
+    history.insert(0, QStringLiteral("#111111"));
+    dialog.answer = colorRef(0, 255, 128);
+
+    pick.run();
+
+    EXPECT_EQ(clipboard.text, u"#00FF80");
+    // Set, not cleared first.
+    EXPECT_EQ(clipboard.calls, QStringList{QStringLiteral("set #00FF80")});
+    EXPECT_EQ(entries(history), (QStringList{QStringLiteral("#00FF80"), QStringLiteral("#111111")}));
+}
+
+TEST_F(ColorPickTest, OkStoresAllSixteenSlotsAsTheDialogLeftThem)
+{
+    dialog.editCustomColors = [](CustomColors::Bytes &bytes) {
+        bytes[8] = 0x12;
+        bytes[9] = 0x34;
+        bytes[10] = 0x56;
+    };
+
+    pick.run();
+
+    EXPECT_EQ(store.commits, 1);
+    ASSERT_EQ(store.stored.size(), 16);
+    EXPECT_EQ(store.stored.value(slotPath(2)), QString::fromLatin1("\x12\x34\x56\0", 4));
+    EXPECT_EQ(store.stored.value(slotPath(0)), QString::fromLatin1("\xff\xff\xff\0", 4));
+}
+
+TEST_F(ColorPickTest, CancelChangesNothingEvenAfterEditedCustomColours)
+{
+    const QString before = QString::fromLatin1("\x01\x02\x03\0", 4);
+    store.stored.insert(slotPath(0), before);
+    history.insert(0, QStringLiteral("#ABCDEF"));
+    clipboard.text = QStringLiteral("kept");
+    dialog.confirm = false;
+    dialog.editCustomColors = [](CustomColors::Bytes &bytes) { bytes.fill(0x42); };
+
+    pick.run();
+
+    EXPECT_EQ(clipboard.text, u"kept");
+    EXPECT_TRUE(clipboard.calls.isEmpty());
+    EXPECT_EQ(entries(history), QStringList{QStringLiteral("#ABCDEF")});
+    EXPECT_EQ(store.commits, 0);
+    EXPECT_TRUE(store.pending.isEmpty());
+    EXPECT_EQ(store.stored.size(), 1);
+    EXPECT_EQ(store.stored.value(slotPath(0)), before);
+}
+
+TEST_F(ColorPickTest, TwoIdenticalPicksGiveTwoEntries)
+{
+    dialog.answer = colorRef(255, 0, 0);
+    pick.run();
+    pick.run();
+
+    EXPECT_EQ(entries(history), (QStringList{QStringLiteral("#FF0000"), QStringLiteral("#FF0000")}));
+}
+
+TEST_F(ColorPickTest, EveryPickOpensOnBlackWithTheStoredSlots)
+{
+    store.stored.insert(slotPath(1), QString::fromLatin1("\x10\x20\x30\0", 4));
+    dialog.answer = colorRef(200, 100, 50);
+    pick.run();
+    dialog.editCustomColors = nullptr;
+    pick.run();
+
+    ASSERT_EQ(dialog.seen.size(), 2u);
+    for (const auto &seen : dialog.seen) {
+        EXPECT_EQ(seen.openedOn, 0u);
+        EXPECT_EQ(seen.customColors[4], 0x10);
+        EXPECT_EQ(seen.customColors[5], 0x20);
+        EXPECT_EQ(seen.customColors[6], 0x30);
+        EXPECT_EQ(seen.customColors[0], 0xFF) << "unstored slots are white";
+    }
+}
+
+TEST_F(ColorPickTest, CancelledEditsDoNotReachTheNextPick)
+{
+    dialog.confirm = false;
+    dialog.editCustomColors = [](CustomColors::Bytes &bytes) { bytes.fill(0); };
+    pick.run();
+
+    dialog.confirm = true;
+    dialog.editCustomColors = nullptr;
+    pick.run();
+
+    ASSERT_EQ(dialog.seen.size(), 2u);
+    CustomColors::Bytes white = CustomColors::toBytes(CustomColors::whiteBuffer());
+    EXPECT_EQ(dialog.seen[1].customColors, white);
+}
+
+TEST_F(ColorPickTest, TheSelectionStaysOnItsEntry)
+{
+    history.insert(0, QStringLiteral("#000001"));
+    history.insert(0, QStringLiteral("#000002"));
+    history.selection().select(history.index(1), QItemSelectionModel::ClearAndSelect);
+
+    pick.run();
+
+    EXPECT_EQ(history.selectedRow(), 2);
+    EXPECT_EQ(history.selectedText(), u"#000001");
+}
+
+} // namespace
+} // namespace huemark

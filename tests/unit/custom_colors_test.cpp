@@ -1,0 +1,122 @@
+#include "main_window/custom_colors.h"
+
+#include "app/settings_keys.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace huemark {
+namespace {
+
+using testing::FakeStore;
+
+QString slotPath(int slot)
+{
+    return FakeStore::path(Settings::Application, Settings::ColorsSection, QString::number(slot));
+}
+
+const QString WhiteSlot = QString::fromLatin1("\xff\xff\xff\0", 4);
+
+TEST(CustomColorsTest, StartsAsSixteenWhiteSlots)
+{
+    const QString buffer = CustomColors::whiteBuffer();
+    ASSERT_EQ(buffer.size(), 64);
+    for (int slot = 0; slot < 16; ++slot)
+        EXPECT_EQ(buffer.mid(slot * 4, 4), WhiteSlot) << "slot " << slot;
+}
+
+TEST(CustomColorsTest, EveryByteValueSurvivesTheTripToBytesAndBack)
+{
+    for (int base = 0; base < 256; base += 64) {
+        CustomColors::Bytes bytes{};
+        for (int i = 0; i < 64; ++i)
+            bytes[size_t(i)] = std::uint8_t(base + i);
+        const QString buffer = CustomColors::fromBytes(bytes);
+        ASSERT_EQ(buffer.size(), 64);
+        EXPECT_EQ(buffer.at(0).unicode(), base);
+        EXPECT_EQ(CustomColors::toBytes(buffer), bytes);
+    }
+}
+
+TEST(CustomColorsTest, CharactersBeyondLatin1BecomeQuestionMarks)
+{
+    QString buffer = CustomColors::whiteBuffer();
+    buffer[0] = QChar(0x20AC); // euro sign
+    EXPECT_EQ(CustomColors::toBytes(buffer)[0], '?');
+}
+
+TEST(CustomColorsTest, SlotKeysAreTheSlotNumbers)
+{
+    EXPECT_EQ(CustomColors::slotKey(1), u"0");
+    EXPECT_EQ(CustomColors::slotKey(5), u"1");
+    EXPECT_EQ(CustomColors::slotKey(37), u"9");
+    EXPECT_EQ(CustomColors::slotKey(61), u"15");
+}
+
+struct LoadCase
+{
+    const char *name;
+    QString stored;       // null: nothing stored
+    QString expectedSlot; // slot 3 after the load
+};
+
+class SlotLoadTest : public ::testing::TestWithParam<LoadCase>
+{
+};
+
+TEST_P(SlotLoadTest, ReplacesAsManyCharactersAsTheValueHasUpToFour)
+{
+    FakeStore store;
+    if (!GetParam().stored.isNull())
+        store.stored.insert(slotPath(3), GetParam().stored);
+    QString buffer = CustomColors::whiteBuffer();
+
+    CustomColors::loadSlots(buffer, store);
+
+    ASSERT_EQ(buffer.size(), 64);
+    EXPECT_EQ(buffer.mid(12, 4), GetParam().expectedSlot);
+    // Its neighbours stay white.
+    EXPECT_EQ(buffer.mid(8, 4), WhiteSlot);
+    EXPECT_EQ(buffer.mid(16, 4), WhiteSlot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlotLoadTest,
+    ::testing::Values(
+        LoadCase{"missing", QString(), WhiteSlot},
+        LoadCase{"empty", QStringLiteral(""), WhiteSlot},
+        LoadCase{"twoCharacters", QStringLiteral("AB"), QString::fromLatin1("AB\xff\0", 4)},
+        LoadCase{"fourCharacters", QString::fromLatin1("\x12\x34\x56\0", 4), QString::fromLatin1("\x12\x34\x56\0", 4)},
+        LoadCase{"sixCharacters", QStringLiteral("ABCDEF"), QStringLiteral("ABCD")}),
+    [](const ::testing::TestParamInfo<LoadCase> &info) { return info.param.name; });
+
+TEST(CustomColorsTest, TheLastSlotCannotSpillPastTheBuffer)
+{
+    FakeStore store;
+    store.stored.insert(slotPath(15), QStringLiteral("WXYZ-too-long"));
+    QString buffer = CustomColors::whiteBuffer();
+
+    CustomColors::loadSlots(buffer, store);
+
+    EXPECT_EQ(buffer.size(), 64);
+    EXPECT_EQ(buffer.right(4), u"WXYZ");
+}
+
+TEST(CustomColorsTest, SavesAllSixteenSlotsOfFourCharacters)
+{
+    FakeStore store;
+    QString buffer = CustomColors::whiteBuffer();
+    buffer.replace(20, 4, QString::fromLatin1("\0\x80\xff\0", 4));
+
+    CustomColors::saveSlots(buffer, store);
+
+    ASSERT_EQ(store.pending.size(), 16);
+    for (int slot = 0; slot < 16; ++slot) {
+        const QString value = store.pending.value(slotPath(slot));
+        EXPECT_EQ(value, slot == 5 ? QString::fromLatin1("\0\x80\xff\0", 4) : WhiteSlot) << "slot " << slot;
+    }
+    EXPECT_EQ(store.commits, 0) << "the caller decides when the batch is written";
+}
+
+} // namespace
+} // namespace huemark

@@ -1,0 +1,205 @@
+#include "main_window/history_copy.h"
+
+#include "main_window/history_model.h"
+#include "support/fakes.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QtCore/qtestsupport_core.h>
+
+#include <gtest/gtest.h>
+
+namespace huemark {
+namespace {
+
+using namespace huemark::testing;
+using namespace std::chrono_literals;
+
+const QString Receipt = QStringLiteral("Kopierad");
+
+class HistoryCopyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Newest first: #000005 on top, #000001 at the bottom.
+        for (int i = 1; i <= 5; ++i)
+            history.insert(0, QStringLiteral("#00000%1").arg(i));
+    }
+
+    void select(int row) { history.selection().select(history.index(row), QItemSelectionModel::ClearAndSelect); }
+
+    QStringList entries() const
+    {
+        QStringList texts;
+        for (int row = 0; row < history.count(); ++row)
+            texts.append(history.text(row));
+        return texts;
+    }
+
+    FakeClipboard clipboard;
+    FakeTimer timer;
+    HistoryModel history;
+    HistoryCopy copy{history, clipboard, timer};
+};
+
+TEST_F(HistoryCopyTest, CtrlCCopiesTheEntryAndShowsTheReceiptForTwoSeconds)
+{
+    select(2);
+
+    copy.keyDown(KeyCodeC, CtrlBit);
+
+    EXPECT_EQ(clipboard.calls, (QStringList{QStringLiteral("clear"), QStringLiteral("set #000003")}));
+    const QStringList during{QStringLiteral("#000005"), QStringLiteral("#000004"), Receipt,
+                             QStringLiteral("#000002"), QStringLiteral("#000001")};
+    EXPECT_EQ(entries(), during);
+    EXPECT_EQ(history.selectedRow(), -1) << "no entry is selected afterwards";
+
+    timer.advance(1999ms);
+    EXPECT_EQ(entries(), during);
+    timer.advance(1ms);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("#000005"), QStringLiteral("#000004"), QStringLiteral("#000003"),
+                                      QStringLiteral("#000002"), QStringLiteral("#000001")}));
+    EXPECT_EQ(history.selectedRow(), -1);
+}
+
+struct IgnoredKey
+{
+    const char *name;
+    int keyCode;
+    int shift;
+    bool selected;
+};
+
+class IgnoredKeyTest : public HistoryCopyTest, public ::testing::WithParamInterface<IgnoredKey>
+{
+};
+
+TEST_P(IgnoredKeyTest, ChangesNeitherListNorClipboard)
+{
+    if (GetParam().selected)
+        select(1);
+    const QStringList before = entries();
+
+    copy.keyDown(GetParam().keyCode, GetParam().shift);
+    timer.advance(5s);
+
+    EXPECT_EQ(entries(), before);
+    EXPECT_TRUE(clipboard.calls.isEmpty());
+    EXPECT_TRUE(timer.pending.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IgnoredKeyTest,
+                         ::testing::Values(IgnoredKey{"noSelection", KeyCodeC, CtrlBit, false},
+                                           IgnoredKey{"cWithoutCtrl", KeyCodeC, 0, true},
+                                           IgnoredKey{"ctrlShiftC", KeyCodeC, CtrlBit | ShiftBit, true},
+                                           IgnoredKey{"ctrlAltC", KeyCodeC, CtrlBit | AltBit, true},
+                                           IgnoredKey{"ctrlX", 'X', CtrlBit, true}),
+                         [](const auto &info) { return info.param.name; });
+
+TEST_F(HistoryCopyTest, APickDuringThePauseMovesTheReceiptAndTheRestoreFollows)
+{
+    select(2);
+    copy.keyDown(KeyCodeC, CtrlBit);
+    timer.advance(500ms);
+
+    history.insert(0, QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(history.text(3), Receipt);
+
+    timer.advance(1500ms);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("#ABCDEF"), QStringLiteral("#000005"), QStringLiteral("#000004"),
+                                      QStringLiteral("#000003"), QStringLiteral("#000002"),
+                                      QStringLiteral("#000001")}));
+}
+
+TEST_F(HistoryCopyTest, CtrlCOnAReceiptCopiesTheCodeAndNeverTheReceipt)
+{
+    select(2);
+    copy.keyDown(KeyCodeC, CtrlBit);
+    timer.advance(1500ms);
+
+    select(2);
+    copy.keyDown(KeyCodeC, CtrlBit);
+
+    EXPECT_EQ(clipboard.text, u"#000003");
+    EXPECT_FALSE(clipboard.calls.contains(QStringLiteral("set ") + Receipt));
+    // The receipt lasts until two seconds after the last copy.
+    timer.advance(500ms);
+    EXPECT_EQ(history.text(2), Receipt);
+    timer.advance(1500ms);
+    EXPECT_EQ(history.text(2), u"#000003");
+}
+
+TEST_F(HistoryCopyTest, ReceiptsOfSeveralEntriesRunSideBySide)
+{
+    select(0);
+    copy.keyDown(KeyCodeC, CtrlBit);
+    timer.advance(1000ms);
+    select(3);
+    copy.keyDown(KeyCodeC, CtrlBit);
+    EXPECT_EQ(clipboard.text, u"#000002");
+    EXPECT_EQ(entries(), (QStringList{Receipt, QStringLiteral("#000004"), QStringLiteral("#000003"), Receipt,
+                                      QStringLiteral("#000001")}));
+
+    timer.advance(1000ms);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("#000005"), QStringLiteral("#000004"), QStringLiteral("#000003"),
+                                      Receipt, QStringLiteral("#000001")}));
+    timer.advance(1000ms);
+    EXPECT_EQ(history.text(3), u"#000002");
+}
+
+TEST_F(HistoryCopyTest, TheReceiptReadsKopieradWhateverTheCode)
+{
+    history.insert(0, Receipt); // an entry can never read like that, but even so
+    select(0);
+    copy.keyDown(KeyCodeC, CtrlBit);
+    EXPECT_EQ(history.text(0), Receipt);
+    timer.advance(2s);
+    EXPECT_EQ(history.text(0), Receipt);
+    EXPECT_EQ(history.code(0), Receipt);
+}
+
+// Runs under libfaketime (the ctest entry "receipt_clock"), which moves the
+// wall clock while the monotonic clock goes on: a pause timed on the wall
+// clock ends at once when it jumps ahead and never when it jumps back.
+class ReceiptClockTest : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(ReceiptClockTest, AWallClockJumpNeitherShortensNorStretchesThePause)
+{
+    const QString control = qEnvironmentVariable("FAKETIME_TIMESTAMP_FILE");
+    if (control.isEmpty())
+        GTEST_SKIP() << "needs libfaketime; ctest runs it as receipt_clock";
+    const auto setWallClock = [&](const char *offset) {
+        QFile file(control);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(offset);
+    };
+    setWallClock("+0");
+
+    HistoryModel history;
+    history.insert(0, QStringLiteral("#123456"));
+    history.selection().select(history.index(0), QItemSelectionModel::ClearAndSelect);
+    FakeClipboard clipboard;
+    QtDelayTimer timer(&history);
+    HistoryCopy copy(history, clipboard, timer);
+
+    const auto start = std::chrono::steady_clock::now();
+    const QDateTime wallBefore = QDateTime::currentDateTimeUtc();
+    copy.keyDown(KeyCodeC, CtrlBit);
+    setWallClock(GetParam());
+    const qint64 jumped = wallBefore.secsTo(QDateTime::currentDateTimeUtc());
+    ASSERT_GT(std::abs(jumped), 3600) << "the wall clock did not move; is libfaketime loaded?";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return history.text(0) == u"#123456"; }, 10000));
+    const auto paused = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(paused, 2s);
+    setWallClock("+0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Jumps, ReceiptClockTest, ::testing::Values("+1d", "-1d"),
+                         [](const auto &info) { return info.index == 0 ? "ahead" : "back"; });
+
+} // namespace
+} // namespace huemark

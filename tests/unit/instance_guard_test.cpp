@@ -1,0 +1,249 @@
+#include "app/instance_guard.h"
+
+#include "support/unprivileged.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtCore/qtestsupport_core.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <future>
+
+namespace huemark {
+namespace {
+
+using Claim = InstanceGuard::Claim;
+
+class InstanceGuardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // The second copy blocks while it waits for an answer, so it asks from
+    // another thread while this one serves.
+    bool activateFromAnotherThread(InstanceGuard &second)
+    {
+        auto asked = std::async(std::launch::async, [&] { return second.requestActivation(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                    15000));
+        return asked.get();
+    }
+
+    // Sends raw bytes the way a stranger on the socket might, and returns
+    // whether the server hung up on it: at once for a wrong request, after
+    // a while for a silent peer.
+    bool sendRawUntilDropped(const QString &socketPath, const QByteArray &bytes)
+    {
+        auto dropped = std::async(std::launch::async, [=] {
+            QLocalSocket socket;
+            socket.connectToServer(socketPath);
+            if (!socket.waitForConnected(2000))
+                return false;
+            socket.write(bytes);
+            socket.waitForBytesWritten(2000);
+            return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(10000);
+        });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return dropped.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+        return dropped.get();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(InstanceGuardTest, TheFirstCopyRunsAndASecondIsTurnedAway)
+{
+    InstanceGuard first(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(first.claim(), Claim::First);
+    InstanceGuard second(dir.path(), QStringLiteral("_0"));
+    EXPECT_EQ(second.claim(), Claim::AlreadyRunning);
+
+    first.release();
+    InstanceGuard third(dir.path(), QStringLiteral("_0"));
+    EXPECT_EQ(third.claim(), Claim::First);
+}
+
+TEST_F(InstanceGuardTest, DisplaySessionsAreApart)
+{
+    InstanceGuard onZero(dir.path(), QStringLiteral("_0"));
+    InstanceGuard onOne(dir.path(), QStringLiteral("_1"));
+    EXPECT_EQ(onZero.claim(), Claim::First);
+    EXPECT_EQ(onOne.claim(), Claim::First);
+}
+
+TEST_F(InstanceGuardTest, TheSecondCopyBringsTheFirstToTheFront)
+{
+    InstanceGuard first(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(first.claim(), Claim::First);
+    QSignalSpy activations(&first, &InstanceGuard::activationRequested);
+    InstanceGuard second(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(second.claim(), Claim::AlreadyRunning);
+
+    EXPECT_TRUE(activateFromAnotherThread(second));
+    EXPECT_EQ(activations.count(), 1);
+}
+
+TEST_F(InstanceGuardTest, AskingWithNobodyThereFailsWithoutHanging)
+{
+    InstanceGuard second(dir.path(), QStringLiteral("_0"));
+    EXPECT_FALSE(second.requestActivation());
+}
+
+TEST_F(InstanceGuardTest, ALockLeftByAKilledCopyDoesNotBlockTheNext)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceGuard crashed(dir.path(), QStringLiteral("_0"));
+        if (crashed.claim() != Claim::First)
+            ::_exit(1);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not get the lock";
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("huemark-_0.lock"))));
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("huemark-_0.socket"))));
+
+    InstanceGuard next(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(next.claim(), Claim::First);
+    // And it answers on the socket the dead copy left behind.
+    QSignalSpy activations(&next, &InstanceGuard::activationRequested);
+    InstanceGuard second(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(second.claim(), Claim::AlreadyRunning);
+    EXPECT_TRUE(activateFromAnotherThread(second));
+    EXPECT_EQ(activations.count(), 1);
+}
+
+TEST_F(InstanceGuardTest, AGarbageLockWithNobodyBehindItIsTakenOver)
+{
+    QFile lock(dir.filePath(QStringLiteral("huemark-_0.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("\xff\xfe garbage\n");
+    lock.close();
+
+    InstanceGuard guard(dir.path(), QStringLiteral("_0"));
+    EXPECT_EQ(guard.claim(), Claim::First);
+}
+
+TEST_F(InstanceGuardTest, AGarbageLockWithACopyBehindItStillTurnsAway)
+{
+    InstanceGuard first(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(first.claim(), Claim::First);
+    QFile lock(first.lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lock.write("garbage");
+    lock.close();
+
+    // The running copy answers from a worker, as it would from its own loop.
+    InstanceGuard second(dir.path(), QStringLiteral("_0"));
+    auto claimed = std::async(std::launch::async, [&] { return second.claim(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return claimed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                15000));
+    EXPECT_EQ(claimed.get(), Claim::AlreadyRunning);
+}
+
+TEST_F(InstanceGuardTest, AnUnusableFolderLeavesTheProgramUnguarded)
+{
+    InstanceGuard guard(dir.filePath(QStringLiteral("missing/folder")), QStringLiteral("_0"));
+    EXPECT_EQ(guard.claim(), Claim::Unguarded);
+}
+
+struct Malformed
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+class MalformedRequestTest : public InstanceGuardTest, public ::testing::WithParamInterface<Malformed>
+{
+};
+
+TEST_P(MalformedRequestTest, IsIgnoredAndTheChannelKeepsWorking)
+{
+    InstanceGuard first(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(first.claim(), Claim::First);
+    QSignalSpy activations(&first, &InstanceGuard::activationRequested);
+
+    EXPECT_TRUE(sendRawUntilDropped(first.socketPath(), GetParam().bytes));
+    EXPECT_EQ(activations.count(), 0);
+
+    InstanceGuard second(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(second.claim(), Claim::AlreadyRunning);
+    EXPECT_TRUE(activateFromAnotherThread(second));
+    EXPECT_EQ(activations.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedRequestTest,
+    ::testing::Values(Malformed{"garbage", QByteArray("\x00\xff\x13garbage\n", 11)},
+                      Malformed{"overlong", InstanceGuard::ActivateRequest + QByteArray(100000, 'a')},
+                      Malformed{"requestWithoutNewline", InstanceGuard::ActivateRequest.chopped(1)},
+                      Malformed{"silentPeer", QByteArray()},
+                      Malformed{"halfThenSilent", InstanceGuard::ActivateRequest.left(5)},
+                      Malformed{"otherCommand", QByteArray("huemark quit 1\n")}),
+    [](const auto &info) { return info.param.name; });
+
+TEST_F(InstanceGuardTest, AnotherUserCannotReachTheRunningCopy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    InstanceGuard first(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(first.claim(), Claim::First);
+    QSignalSpy activations(&first, &InstanceGuard::activationRequested);
+    // Even with the folder and the socket open to all, the running copy
+    // answers its own user only.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(first.socketPath()).constData(), 0777), 0);
+
+    const QString folder = dir.path();
+    const pid_t stranger = testing::startUnprivileged([folder] {
+        InstanceGuard guard(folder, QStringLiteral("_0"));
+        return guard.requestActivation() ? 1 : 0;
+    });
+    ASSERT_GT(stranger, 0);
+    int exitCode = -1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::exitedWith(stranger, &exitCode); }, 20000));
+    EXPECT_EQ(exitCode, 0) << "the stranger's request was answered";
+    EXPECT_EQ(activations.count(), 0);
+}
+
+struct SessionCase
+{
+    const char *display;
+    const char *wayland;
+    const char *key;
+};
+
+class SessionKeyTest : public ::testing::TestWithParam<SessionCase>
+{
+};
+
+TEST_P(SessionKeyTest, NamesTheDisplaySession)
+{
+    const QByteArray oldDisplay = qgetenv("DISPLAY"), oldWayland = qgetenv("WAYLAND_DISPLAY");
+    qputenv("DISPLAY", GetParam().display);
+    qputenv("WAYLAND_DISPLAY", GetParam().wayland);
+    EXPECT_EQ(InstanceGuard::defaultSessionKey().toStdString(), GetParam().key);
+    qputenv("DISPLAY", oldDisplay);
+    qputenv("WAYLAND_DISPLAY", oldWayland);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SessionKeyTest,
+                         ::testing::Values(SessionCase{":0", "", "_0"}, SessionCase{":0.0", "", "_0"},
+                                           SessionCase{":1", "wayland-0", "_1"},
+                                           SessionCase{"localhost:10.0", "", "localhost_10"},
+                                           SessionCase{"", "wayland-1", "wayland-1"},
+                                           SessionCase{"../../x", "", ".._.._x"},
+                                           SessionCase{"", "", "nodisplay"}));
+
+} // namespace
+} // namespace huemark

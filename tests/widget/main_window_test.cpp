@@ -1,0 +1,236 @@
+#include "main_window/main_window.h"
+
+#include "app/message_boxes.h"
+#include "app/program_state.h"
+#include "app/qt_services.h"
+#include "app/services.h"
+#include "main_window/history_view.h"
+#include "main_window/menu_rows.h"
+#include "support/fakes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace huemark {
+namespace {
+
+using namespace huemark::testing;
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QGuiApplication::clipboard()->setText(QStringLiteral("before")); }
+
+    MainWindow &shown()
+    {
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return window;
+    }
+
+    template <typename T>
+    T *child(const char *name)
+    {
+        return window.findChild<T *>(QString::fromLatin1(name));
+    }
+
+    FakeStore store;
+    QtClipboard clipboard;
+    FakeMessageBoxes messages;
+    ApplicationTitle title;
+    FakeTimer timer;
+    FakeTerminator terminator;
+    Services services{store, clipboard, messages, title, timer, terminator};
+    ProgramState state{100, false};
+    ScriptedChooser dialog;
+    MainWindow window{state, services, &dialog};
+};
+
+TEST_F(MainWindowTest, IsASmallFixedWindowWithoutMinimizeOrMaximize)
+{
+    shown();
+    EXPECT_EQ(window.windowTitle(), u"Huemark");
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.centralWidget()->size(), QSize(169, 52));
+    EXPECT_EQ(window.width(), 169);
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(window.centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_TRUE(window.centralWidget()->autoFillBackground());
+}
+
+TEST_F(MainWindowTest, PlacesTheListAndThePicture)
+{
+    shown();
+    EXPECT_EQ(window.historyView()->geometry(), QRect(0, 0, 89, 56));
+    auto *picture = child<QLabel>("Picture1");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->geometry(), QRect(88, 0, 81, 65));
+    EXPECT_EQ(picture->pixmap().size(), QSize(81, 61));
+    const QList<QSize> iconSizes = window.windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
+}
+
+TEST_F(MainWindowTest, TheListHasTheFocusAndThePictureComesNext)
+{
+    shown();
+    EXPECT_EQ(QApplication::focusWidget(), window.historyView());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLabel>("Picture1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window.historyView());
+}
+
+TEST_F(MainWindowTest, HasTheWholeMenuTree)
+{
+    struct Item
+    {
+        QAction *action;
+        QAction *parent; // null: on the menu bar
+    };
+    const Item tree[] = {
+        {window.mnuArkiv, nullptr},          {window.mnuAvsluta, window.mnuArkiv},
+        {window.mnuRun, nullptr},            {window.mnuAlternativ, nullptr},
+        {window.mnuOverst, window.mnuAlternativ}, {window.mnuSprak, window.mnuAlternativ},
+        {window.mnuEng, window.mnuSprak},    {window.mnuSve, window.mnuSprak},
+        {window.mnuHelp, nullptr},           {window.mnuInnehall, window.mnuHelp},
+        {window.mnuSok, window.mnuHelp},     {window.mnuUseHelp, window.mnuHelp},
+        {window.streck, window.mnuHelp},     {window.mnuOm, window.mnuHelp},
+    };
+    QList<QAction *> menuBarItems;
+    for (QMenuBar *row : window.menuRows()->rows())
+        menuBarItems += row->actions();
+    EXPECT_EQ(menuBarItems, (QList<QAction *>{window.mnuArkiv, window.mnuRun, window.mnuAlternativ, window.mnuHelp}));
+
+    for (const Item &item : tree) {
+        ASSERT_NE(item.action, nullptr);
+        if (item.parent) {
+            ASSERT_NE(item.parent->menu(), nullptr) << item.parent->objectName().toStdString();
+            EXPECT_TRUE(item.parent->menu()->actions().contains(item.action)) << item.action->objectName().toStdString();
+        }
+        EXPECT_FALSE(item.action->isChecked()) << item.action->objectName().toStdString();
+        if (item.action != window.streck)
+            EXPECT_FALSE(item.action->text().isEmpty()) << item.action->objectName().toStdString();
+    }
+    EXPECT_TRUE(window.streck->isSeparator());
+    EXPECT_EQ(window.mnuRun->menu(), nullptr) << "Run! is a command, not a submenu";
+    EXPECT_EQ(window.mnuInnehall->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(window.mnuHelp->menu()->actions(),
+              (QList<QAction *>{window.mnuInnehall, window.mnuSok, window.mnuUseHelp, window.streck, window.mnuOm}));
+}
+
+TEST_F(MainWindowTest, EveryMenuBarItemIsInSight)
+{
+    shown();
+    int rowsHeight = 0;
+    for (QMenuBar *row : window.menuRows()->rows()) {
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_LE(row->width(), window.width());
+        for (QAction *action : row->actions()) {
+            const QRect place = row->actionGeometry(action);
+            EXPECT_FALSE(place.isEmpty()) << action->text().toStdString();
+            EXPECT_TRUE(row->rect().contains(place)) << action->text().toStdString();
+        }
+        rowsHeight += row->height();
+    }
+    EXPECT_EQ(window.height(), rowsHeight + 52) << "the menu rows sit above the client area";
+}
+
+TEST_F(MainWindowTest, RunActsAtOnceAndPutsTheCodeOnTheClipboardAndTheList)
+{
+    shown();
+    dialog.answer = colorRef(0, 255, 128);
+    window.mnuRun->trigger();
+
+    ASSERT_EQ(dialog.seen.size(), 1u);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"#00FF80");
+    ASSERT_EQ(window.history().count(), 1);
+    EXPECT_EQ(window.historyView()->model()->index(0, 0).data().toString(), u"#00FF80");
+}
+
+TEST_F(MainWindowTest, CtrlCInTheListCopiesTheSelectedEntry)
+{
+    window.history().insert(0, QStringLiteral("#000001"));
+    window.history().insert(0, QStringLiteral("#000002"));
+    shown();
+    window.historyView()->setCurrentIndex(window.history().index(1));
+    ASSERT_EQ(window.history().selectedRow(), 1);
+
+    QTest::keyClick(window.historyView(), Qt::Key_C, Qt::ControlModifier);
+
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"#000001");
+    EXPECT_EQ(window.historyView()->model()->index(1, 0).data().toString(), u"Kopierad");
+}
+
+TEST_F(MainWindowTest, TheListDoesNotCopyOnItsOwn)
+{
+    // A current entry that is not selected, and a key the list view would
+    // copy on but the program does not.
+    window.history().insert(0, QStringLiteral("#000001"));
+    shown();
+    window.historyView()->setCurrentIndex(window.history().index(0));
+    window.history().selection().clearSelection();
+
+    QTest::keyClick(window.historyView(), Qt::Key_C, Qt::ControlModifier);
+    window.history().selection().select(window.history().index(0), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(window.historyView(), Qt::Key_Insert, Qt::ControlModifier);
+
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
+}
+
+TEST_F(MainWindowTest, TheKeyDownHandlerGetsTheModifierBits)
+{
+    // Modifier keys come down too, as on a real keyboard; only C matters here.
+    std::vector<std::pair<int, int>> keys;
+    window.historyView()->onKeyDown = [&](int code, int shift) {
+        if (code == 67)
+            keys.emplace_back(code, shift);
+    };
+    QTest::keyClick(window.historyView(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window.historyView(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window.historyView(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(window.historyView(), Qt::Key_C);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{67, 2}, {67, 3}, {67, 4}, {67, 0}}));
+}
+
+TEST_F(MainWindowTest, TheCloseBoxAndExitBothEndTheProgramOnce)
+{
+    shown();
+    window.mnuAvsluta->trigger();
+    EXPECT_EQ(terminator.terminations, 1);
+    window.close();
+    EXPECT_EQ(terminator.terminations, 1);
+}
+
+TEST_F(MainWindowTest, TheCloseBoxEndsTheProgram)
+{
+    shown();
+    window.close();
+    EXPECT_EQ(terminator.terminations, 1);
+}
+
+TEST_F(MainWindowTest, EveryControlAndMenuItemHasAName)
+{
+    EXPECT_FALSE(window.historyView()->accessibleName().isEmpty());
+    EXPECT_FALSE(child<QLabel>("Picture1")->accessibleName().isEmpty());
+    for (QMenuBar *row : window.menuRows()->rows())
+        EXPECT_FALSE(row->accessibleName().isEmpty());
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (!action->isSeparator() && !action->objectName().isEmpty())
+            EXPECT_FALSE(action->text().remove(u'&').isEmpty()) << action->objectName().toStdString();
+    }
+}
+
+} // namespace
+} // namespace huemark
