@@ -2,8 +2,11 @@
 
 #include "app/instance_guard.h"
 #include "app/message_boxes.h"
+#include "app/program_state.h"
 #include "app/services.h"
 #include "app/windowing.h"
+#include "language/language_choice.h"
+#include "language/language_dialog.h"
 #include "main_window/main_window.h"
 
 namespace huemark {
@@ -22,6 +25,12 @@ MainWindow *StartProgram(ProgramState &state, Services &services, InstanceGuard 
     }
     QObject::connect(&guard, &InstanceGuard::activationRequested, &guard,
                      [] { activateWindowTitled(MainWindowTitle); });
+
+    state.LanguageOffset = Language::read(services.store);
+    if (state.LanguageOffset == Language::Unchosen) {
+        LanguageDialog dialog(state);
+        dialog.exec();
+    }
 
     auto *window = new MainWindow(state, services);
     window->show();

@@ -3,6 +3,12 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace huemark {
 
@@ -62,6 +68,29 @@ bool activateWindowTitled(const QString &title)
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != target)
         bringToFront(modal);
     return true;
+}
+
+void keepOutOfTaskbar(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const auto intern = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
+        std::free(reply);
+        return atom;
+    };
+    const xcb_atom_t state = intern("_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = intern("_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_NONE || skipTaskbar == XCB_NONE)
+        return;
+    // Qt keeps the states it finds on a window when it maps it.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM,
+                        32, 1, &skipTaskbar);
+    xcb_flush(connection);
 }
 
 } // namespace huemark

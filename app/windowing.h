@@ -49,4 +49,8 @@ QPixmap bitmapResource(const QString &name);
 bool activateWindowTitled(const QString &title);
 void bringToFront(QWidget *window);
 
+// Asks the window manager to leave the window out of the taskbar. Call it
+// before the window is first mapped (from showEvent).
+void keepOutOfTaskbar(QWidget *window);
+
 } // namespace huemark

@@ -5,6 +5,8 @@
 #include "app/settings_store.h"
 #include "app/terminator.h"
 #include "app/windowing.h"
+#include "language/language_choice.h"
+#include "language/string_table.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "main_window/qt_color_chooser.h"
@@ -87,6 +89,8 @@ void MainWindow::buildMenus()
 
     connect(mnuAvsluta, &QAction::triggered, this, &QWidget::close);
     connect(mnuRun, &QAction::triggered, this, [this] { m_pick.run(); });
+    connect(mnuSve, &QAction::triggered, this, [this] { chooseLanguage(Language::Swedish); });
+    connect(mnuEng, &QAction::triggered, this, [this] { chooseLanguage(Language::English); });
 }
 
 void MainWindow::buildClient()
@@ -123,20 +127,49 @@ void MainWindow::buildClient()
 void MainWindow::load()
 {
     setWindowIcon(iconResource(QStringLiteral("icon1")));
+    const bool swedish = Language::isSwedish(m_state.LanguageOffset);
+    mnuSve->setChecked(swedish);
+    mnuEng->setChecked(!swedish);
+    Language_Change();
     Picture1->setPixmap(bitmapResource(QStringLiteral("fireworks")));
     m_menuRows->layoutFor(clientSize().width());
     fitToMenu();
+}
+
+void MainWindow::Language_Change()
+{
+    const StringTable &table = StringTable::builtIn();
+    const auto text = [&](int base) { return table.text(m_state.LanguageOffset + base); };
+    mnuArkiv->setText(text(Text::Arkiv));
+    mnuAvsluta->setText(text(Text::Avsluta));
+    mnuRun->setText(text(Text::Run));
+    mnuSprak->setText(text(Text::Sprak));
+    mnuEng->setText(text(Text::English));
+    mnuSve->setText(text(Text::Svenska));
+    mnuHelp->setText(text(Text::Help));
+    mnuInnehall->setText(text(Text::Contents));
+    mnuSok->setText(text(Text::Search));
+    mnuUseHelp->setText(text(Text::UsingHelp));
+    mnuOm->setText(text(Text::About));
+    mnuAlternativ->setText(text(Text::Alternativ));
+    mnuOverst->setText(text(Text::AlwaysOnTop));
+    // Qt's own dialogs follow the menus.
+    m_translations.apply(m_state.LanguageOffset);
+}
+
+void MainWindow::chooseLanguage(qint16 offset)
+{
+    m_state.LanguageOffset = offset;
+    const bool swedish = Language::isSwedish(offset);
+    (swedish ? mnuEng : mnuSve)->setChecked(false);
+    (swedish ? mnuSve : mnuEng)->setChecked(true);
+    Language_Change();
 }
 
 void MainWindow::fitToMenu()
 {
     // The client area keeps its size; the window grows with the menu's rows.
     setFixedSize(clientSize().width(), m_menuRows->height() + clientSize().height());
-}
-
-void MainWindow::bringToFront()
-{
-    huemark::bringToFront(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -150,6 +183,8 @@ void MainWindow::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    Language::save(m_services.store, m_state.LanguageOffset);
+    m_services.store.commit();
     m_services.terminator.terminate();
 }
 

@@ -3,6 +3,7 @@
 #include "main_window/color_pick.h"
 #include "main_window/history_copy.h"
 #include "main_window/history_model.h"
+#include "language/qt_translations.h"
 
 #include <QMainWindow>
 
@@ -39,8 +40,8 @@ public:
     QAction *mnuArkiv, *mnuAvsluta, *mnuRun, *mnuAlternativ, *mnuOverst, *mnuSprak, *mnuEng, *mnuSve,
         *mnuHelp, *mnuInnehall, *mnuSok, *mnuUseHelp, *streck, *mnuOm;
 
-    // Brings the window to the front for a second copy of the program.
-    void bringToFront();
+    // Puts the current language's texts on every menu item.
+    void Language_Change();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -50,6 +51,7 @@ private:
     void buildClient();
     void load();
     void fitToMenu();
+    void chooseLanguage(qint16 offset);
     void Form_Unload();
 
     ProgramState &m_state;
@@ -59,6 +61,7 @@ private:
     HistoryModel m_history;
     ColorPick m_pick;
     HistoryCopy m_copy;
+    QtTranslations m_translations;
 
     MenuRows *m_menuRows = nullptr;
     HistoryView *lstColor = nullptr;

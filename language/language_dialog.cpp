@@ -1,0 +1,76 @@
+#include "language/language_dialog.h"
+
+#include "app/program_state.h"
+#include "app/windowing.h"
+#include "language/language_choice.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace huemark {
+
+LanguageDialog::LanguageDialog(ProgramState &state, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
+{
+    setObjectName(QStringLiteral("frmLanguage"));
+    setWindowTitle(QStringLiteral("Language selection"));
+    setFixedSize(twipsSize(3030, 1125));
+    moveWindowTwips(this, 3615, 2220);
+
+    auto *group = new QButtonGroup(this);
+    const char *const names[] = {"English", "Svenska"};
+    for (int index = 0; index < 2; ++index) {
+        optLanguage[index] = new QRadioButton(QString::fromLatin1(names[index]), this);
+        optLanguage[index]->setObjectName(QStringLiteral("optLanguage%1").arg(index));
+        optLanguage[index]->setGeometry(twipsRect(240, index == 0 ? 240 : 600, 1335, 255));
+        optLanguage[index]->installEventFilter(this);
+        group->addButton(optLanguage[index], index);
+    }
+    optLanguage[0]->setChecked(true);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twipsRect(1680, 360, 1215, 375));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &LanguageDialog::cmdOK_Click);
+
+    setTabOrder(cmdOK, optLanguage[1]);
+    setTabOrder(optLanguage[1], optLanguage[0]);
+    cmdOK->setFocus();
+}
+
+void LanguageDialog::cmdOK_Click()
+{
+    m_state.LanguageOffset = optLanguage[0]->isChecked() ? Language::English : Language::Swedish;
+    accept();
+}
+
+void LanguageDialog::reject()
+{
+    cmdOK_Click();
+}
+
+bool LanguageDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The first click of a double click has already selected the option.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (QRadioButton *option : optLanguage) {
+            if (watched == option) {
+                option->setChecked(true);
+                cmdOK_Click();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LanguageDialog::showEvent(QShowEvent *event)
+{
+    keepOutOfTaskbar(this);
+    QDialog::showEvent(event);
+}
+
+} // namespace huemark

@@ -1,0 +1,46 @@
+#include "language/qt_translations.h"
+
+#include "language/language_choice.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+#include <cstdio>
+
+namespace huemark {
+
+QtTranslations::~QtTranslations()
+{
+    remove();
+}
+
+void QtTranslations::apply(qint16 languageOffset)
+{
+    if (!Language::isSwedish(languageOffset)) {
+        remove();
+        return;
+    }
+    if (m_installed)
+        return;
+    if (m_qt.isEmpty()
+        && !m_qt.load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) && !m_warned) {
+        m_warned = true;
+        std::fprintf(stderr, "huemark: Qt's Swedish translations are missing; Qt's dialogs stay partly English\n");
+    }
+    m_gaps.load(QStringLiteral(":/translations/huemark_qt_sv.qm"));
+    // Searched last-installed first; the two catalogues share no text.
+    QCoreApplication::installTranslator(&m_qt);
+    QCoreApplication::installTranslator(&m_gaps);
+    m_installed = true;
+}
+
+void QtTranslations::remove()
+{
+    if (!m_installed)
+        return;
+    QCoreApplication::removeTranslator(&m_gaps);
+    QCoreApplication::removeTranslator(&m_qt);
+    m_installed = false;
+}
+
+} // namespace huemark
