@@ -19,7 +19,7 @@ namespace {
 bool clipboardManagerRuns()
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || !x11->connection())
         return false;
     xcb_connection_t *connection = x11->connection();
     const char name[] = "CLIPBOARD_MANAGER";

@@ -73,7 +73,7 @@ bool activateWindowTitled(const QString &title)
 void keepOutOfTaskbar(QWidget *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
         return;
     xcb_connection_t *connection = x11->connection();
     const auto intern = [connection](const char *name) {

@@ -41,6 +41,9 @@ bool QtColorChooser::chooseColor(ChooseColorRecord &record)
         m_dialog->setObjectName(QStringLiteral("colorDialog"));
         m_dialog->setOption(QColorDialog::DontUseNativeDialog);
     }
+    // Qt sets the title once, when the dialog is made; the language may
+    // have changed since.
+    m_dialog->setWindowTitle(QColorDialog::tr("Select Color"));
     m_dialog->setCurrentColor(toQColor(record.rgbResult));
     const bool confirmed = m_dialog->exec() == QDialog::Accepted;
 

@@ -23,6 +23,7 @@ public:
     QString get(const QString &application, const QString &section, const QString &key,
                 const QString &fallback) override
     {
+        ++reads;
         const QString at = path(application, section, key);
         return stored.contains(at) ? stored.value(at) : fallback;
     }
@@ -51,6 +52,7 @@ public:
 
     QMap<QString, QString> stored;
     QMap<QString, QString> pending;
+    int reads = 0;
     int commits = 0;
     bool failCommits = false;
 };

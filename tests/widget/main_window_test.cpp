@@ -119,7 +119,8 @@ TEST_F(MainWindowTest, HasTheWholeMenuTree)
             ASSERT_NE(item.parent->menu(), nullptr) << item.parent->objectName().toStdString();
             EXPECT_TRUE(item.parent->menu()->actions().contains(item.action)) << item.action->objectName().toStdString();
         }
-        EXPECT_FALSE(item.action->isChecked()) << item.action->objectName().toStdString();
+        // Only the current language (English here) carries a check mark.
+        EXPECT_EQ(item.action->isChecked(), item.action == window.mnuEng) << item.action->objectName().toStdString();
         if (item.action != window.streck)
             EXPECT_FALSE(item.action->text().isEmpty()) << item.action->objectName().toStdString();
     }

@@ -1,0 +1,262 @@
+#include "language/language_dialog.h"
+#include "main_window/main_window.h"
+
+#include "language/language_choice.h"
+#include "main_window/history_view.h"
+#include "main_window/menu_rows.h"
+#include "support/window_fixture.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace huemark {
+namespace {
+
+using namespace huemark::testing;
+
+struct Caption
+{
+    QAction *MainWindow::*item;
+    const char *name;
+    QString swedish;
+    QString english;
+};
+
+// In the order the relabelling goes.
+const Caption Captions[] = {
+    {&MainWindow::mnuArkiv, "mnuArkiv", QStringLiteral("&Arkiv"), QStringLiteral("&File")},
+    {&MainWindow::mnuAvsluta, "mnuAvsluta", QStringLiteral("&Avsluta"), QStringLiteral("&Exit")},
+    {&MainWindow::mnuRun, "mnuRun", QStringLiteral("&Kör!"), QStringLiteral("&Run!")},
+    {&MainWindow::mnuSprak, "mnuSprak", QStringLiteral("&Språk"), QStringLiteral("&Language")},
+    {&MainWindow::mnuEng, "mnuEng", QStringLiteral("&English"), QStringLiteral("&English")},
+    {&MainWindow::mnuSve, "mnuSve", QStringLiteral("&Svenska"), QStringLiteral("&Svenska")},
+    {&MainWindow::mnuHelp, "mnuHelp", QStringLiteral("&Hjälp"), QStringLiteral("&Help")},
+    {&MainWindow::mnuInnehall, "mnuInnehall", QStringLiteral("&Innehåll"), QStringLiteral("&Contents")},
+    {&MainWindow::mnuSok, "mnuSok", QStringLiteral("&Sök hjälp om.."), QStringLiteral("&Search for help on..")},
+    {&MainWindow::mnuUseHelp, "mnuUseHelp", QStringLiteral("&Använda hjälp"), QStringLiteral("&Using Help")},
+    {&MainWindow::mnuOm, "mnuOm", QStringLiteral("&Om"), QStringLiteral("&About")},
+    {&MainWindow::mnuAlternativ, "mnuAlternativ", QStringLiteral("Alternati&v"), QStringLiteral("&Options")},
+    {&MainWindow::mnuOverst, "mnuOverst", QStringLiteral("&Alltid överst"), QStringLiteral("&Always on top")},
+};
+
+class MenuLanguageTest : public ::testing::Test
+{
+protected:
+    void expectCaptions(bool swedish)
+    {
+        for (const Caption &caption : Captions)
+            EXPECT_EQ((window.*caption.item)->text(), swedish ? caption.swedish : caption.english) << caption.name;
+        EXPECT_EQ(window.mnuSve->isChecked(), swedish);
+        EXPECT_EQ(window.mnuEng->isChecked(), !swedish);
+        EXPECT_EQ(state.LanguageOffset, swedish ? Language::Swedish : Language::English);
+    }
+
+    FakeServices fakes;
+    ProgramState state{Language::Swedish, false};
+    ScriptedChooser dialog;
+    MainWindow window{state, fakes.services, &dialog};
+};
+
+TEST_F(MenuLanguageTest, EveryMenuReadsInTheChosenLanguageAtOnce)
+{
+    expectCaptions(true);
+    window.mnuEng->trigger();
+    expectCaptions(false);
+    window.mnuEng->trigger(); // the current one again changes nothing
+    expectCaptions(false);
+    window.mnuSve->trigger();
+    expectCaptions(true);
+}
+
+TEST_F(MenuLanguageTest, RelabelsTheThirteenItemsInTheirOrder)
+{
+    QStringList order;
+    for (const Caption &caption : Captions) {
+        QAction *action = window.*caption.item;
+        action->setText(QString());
+        QObject::connect(action, &QAction::changed, &window, [&order, action] { order.append(action->objectName()); });
+    }
+    window.Language_Change();
+
+    QStringList expected;
+    for (const Caption &caption : Captions)
+        expected.append(QString::fromLatin1(caption.name));
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(MenuLanguageTest, EveryMenuBarItemStaysInSightInBothLanguages)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QAction *language : {window.mnuEng, window.mnuSve}) {
+        language->trigger();
+        QCoreApplication::processEvents();
+        QList<QAction *> seen;
+        for (QMenuBar *row : window.menuRows()->rows()) {
+            for (QAction *action : row->actions()) {
+                const QRect place = row->actionGeometry(action);
+                EXPECT_TRUE(!place.isEmpty() && row->rect().contains(place)) << action->text().toStdString();
+                seen.append(action);
+            }
+        }
+        EXPECT_EQ(seen.size(), 4);
+        EXPECT_EQ(window.centralWidget()->size(), QSize(169, 52));
+    }
+}
+
+// Qt's colour dialog as it stands, in words.
+QStringList dialogTexts(QColorDialog *dialog)
+{
+    QStringList texts{dialog->windowTitle()};
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        texts.append(label->text());
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        texts.append(button->text());
+    return texts;
+}
+
+TEST(QtDialogLanguageTest, TheColourDialogSpeaksTheChosenLanguage)
+{
+    FakeServices fakes;
+    ProgramState state{Language::Swedish, false};
+    MainWindow window(state, fakes.services);
+    window.show();
+
+    QStringList swedish, english;
+    whenModal<QColorDialog>([&](QColorDialog *dialog) {
+        swedish = dialogTexts(dialog);
+        dialog->reject();
+    });
+    window.mnuRun->trigger();
+    window.mnuEng->trigger();
+    whenModal<QColorDialog>([&](QColorDialog *dialog) {
+        english = dialogTexts(dialog);
+        dialog->reject();
+    });
+    window.mnuRun->trigger();
+
+    ASSERT_FALSE(swedish.isEmpty());
+    EXPECT_TRUE(swedish.contains(QStringLiteral("Välj färg")));
+    EXPECT_TRUE(swedish.contains(QStringLiteral("Avbryt")));
+    EXPECT_TRUE(swedish.contains(QStringLiteral("Hämta färg &på skärmen")));
+    EXPECT_TRUE(swedish.contains(QStringLiteral("&HTML-kod:")));
+    EXPECT_TRUE(swedish.contains(QStringLiteral("&Basfärger")));
+    // Every English text the dialog shows is gone.
+    for (const QString &text : english) {
+        const bool isWord = text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+        EXPECT_FALSE(isWord && text != u"OK" && swedish.contains(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(english.contains(QStringLiteral("Select Color")));
+    EXPECT_TRUE(english.contains(QStringLiteral("Cancel")));
+}
+
+class LanguageDialogTest : public ::testing::Test
+{
+protected:
+    void open()
+    {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
+    ProgramState state;
+    LanguageDialog dialog{state};
+};
+
+TEST_F(LanguageDialogTest, OpensWithEnglishSelectedAndTheFocusOnOk)
+{
+    open();
+    EXPECT_EQ(dialog.windowTitle(), u"Language selection");
+    EXPECT_TRUE(dialog.optLanguage[0]->isChecked());
+    EXPECT_EQ(dialog.optLanguage[0]->text(), u"English");
+    EXPECT_EQ(dialog.optLanguage[1]->text(), u"Svenska");
+    EXPECT_EQ(dialog.cmdOK->text(), u"&OK");
+    EXPECT_TRUE(dialog.cmdOK->isDefault());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.cmdOK);
+    EXPECT_EQ(dialog.size(), QSize(202, 75));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.optLanguage[0]->geometry(), QRect(16, 16, 89, 17));
+    EXPECT_EQ(dialog.optLanguage[1]->geometry(), QRect(16, 40, 89, 17));
+    EXPECT_EQ(dialog.cmdOK->geometry(), QRect(112, 24, 81, 25));
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(LanguageDialogTest, TabGoesFromOkToTheLanguagesAndBack)
+{
+    open();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.optLanguage[1]);
+    // The two options are one stop; arrows move between them.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.optLanguage[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.cmdOK);
+}
+
+struct Answer
+{
+    const char *name;
+    std::function<void(LanguageDialog &)> act;
+    qint16 offset;
+};
+
+class LanguageAnswerTest : public LanguageDialogTest, public ::testing::WithParamInterface<Answer>
+{
+};
+
+TEST_P(LanguageAnswerTest, EndsWithALanguage)
+{
+    open();
+    GetParam().act(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(state.LanguageOffset, GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LanguageAnswerTest,
+    ::testing::Values(
+        Answer{"enter", [](LanguageDialog &d) { QTest::keyClick(&d, Qt::Key_Return); }, Language::English},
+        Answer{"space", [](LanguageDialog &d) { QTest::keyClick(d.cmdOK, Qt::Key_Space); }, Language::English},
+        Answer{"svenskaThenOk",
+               [](LanguageDialog &d) {
+                   QTest::mouseClick(d.optLanguage[1], Qt::LeftButton);
+                   QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+               },
+               Language::Swedish},
+        Answer{"doubleClickSvenska",
+               [](LanguageDialog &d) {
+                   QTest::mouseClick(d.optLanguage[1], Qt::LeftButton);
+                   QTest::mouseDClick(d.optLanguage[1], Qt::LeftButton);
+               },
+               Language::Swedish},
+        Answer{"doubleClickEnglishAfterSvenska",
+               [](LanguageDialog &d) {
+                   d.optLanguage[1]->setChecked(true);
+                   QTest::mouseClick(d.optLanguage[0], Qt::LeftButton);
+                   QTest::mouseDClick(d.optLanguage[0], Qt::LeftButton);
+               },
+               Language::English},
+        // Closing it another way takes the selected language, as OK would.
+        Answer{"escapeAfterSvenska",
+               [](LanguageDialog &d) {
+                   d.optLanguage[1]->setChecked(true);
+                   QTest::keyClick(&d, Qt::Key_Escape);
+               },
+               Language::Swedish},
+        Answer{"windowManagerClose", [](LanguageDialog &d) { d.close(); }, Language::English}),
+    [](const auto &info) { return info.param.name; });
+
+} // namespace
+} // namespace huemark

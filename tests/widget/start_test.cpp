@@ -1,0 +1,127 @@
+#include "app/start_program.h"
+
+#include "app/instance_guard.h"
+#include "app/settings_keys.h"
+#include "language/language_choice.h"
+#include "language/language_dialog.h"
+#include "main_window/main_window.h"
+#include "support/window_fixture.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace huemark {
+namespace {
+
+using namespace huemark::testing;
+
+const QString LanguagePath = FakeStore::path(Settings::Application, Settings::OptionSection, Settings::LanguageKey);
+
+class StartTest : public ::testing::Test
+{
+protected:
+    // Starts the program; answers the language dialog with `choose` if it
+    // comes, and notes whether a main window existed while it was open.
+    std::unique_ptr<MainWindow> start(int chooseOption = 0)
+    {
+        whenModal<LanguageDialog>([this, chooseOption](LanguageDialog *dialog) {
+            dialogShown = true;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                mainWindowDuringDialog |= qobject_cast<MainWindow *>(window) != nullptr;
+            dialog->optLanguage[chooseOption]->setChecked(true);
+            dialog->cmdOK->click();
+        });
+        return std::unique_ptr<MainWindow>(StartProgram(state, fakes.services, guard));
+    }
+
+    QTemporaryDir runtime;
+    InstanceGuard guard{runtime.path(), QStringLiteral("test")};
+    FakeServices fakes;
+    ProgramState state;
+    bool dialogShown = false;
+    bool mainWindowDuringDialog = false;
+};
+
+TEST_F(StartTest, AFirstStartAsksForTheLanguageBeforeTheMainWindow)
+{
+    const auto window = start(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(mainWindowDuringDialog);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->mnuArkiv->text(), u"&Arkiv");
+    EXPECT_TRUE(window->mnuSve->isChecked());
+}
+
+struct Stored
+{
+    const char *name;
+    QString value;
+    bool asks;
+    qint16 offset;
+};
+
+class StoredLanguageStartTest : public StartTest, public ::testing::WithParamInterface<Stored>
+{
+};
+
+TEST_P(StoredLanguageStartTest, StartsInTheStoredLanguageOrAsks)
+{
+    fakes.store.stored.insert(LanguagePath, GetParam().value);
+    // The dialog, when it comes, is answered with English.
+    const auto window = start(0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(dialogShown, GetParam().asks);
+    EXPECT_EQ(state.LanguageOffset, GetParam().offset);
+    EXPECT_EQ(window->mnuArkiv->text(), GetParam().offset == Language::Swedish ? u"&Arkiv" : u"&File");
+    EXPECT_EQ(window->mnuSve->isChecked(), GetParam().offset == Language::Swedish);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoredLanguageStartTest,
+                         ::testing::Values(Stored{"swedish", QStringLiteral("0"), false, Language::Swedish},
+                                           Stored{"english", QStringLiteral("100"), false, Language::English},
+                                           Stored{"word", QStringLiteral("Svenska"), true, Language::English},
+                                           Stored{"otherNumber", QStringLiteral("7"), true, Language::English},
+                                           Stored{"unchosen", QStringLiteral("-1"), true, Language::English}),
+                         [](const auto &info) { return info.param.name; });
+
+TEST_F(StartTest, ClosingTheWindowStoresTheLanguageAndEnds)
+{
+    fakes.store.stored.insert(LanguagePath, QStringLiteral("100"));
+    const auto window = start();
+    ASSERT_NE(window, nullptr);
+    window->mnuSve->trigger();
+    EXPECT_EQ(fakes.store.commits, 0) << "a switch is stored only at the end";
+
+    window->close();
+
+    EXPECT_EQ(fakes.store.stored.value(LanguagePath), u"0");
+    EXPECT_EQ(fakes.store.commits, 1);
+    EXPECT_EQ(fakes.terminator.terminations, 1);
+}
+
+TEST_F(StartTest, ASecondCopySaysSoAndTouchesNoSettings)
+{
+    InstanceGuard running(runtime.path(), QStringLiteral("test"));
+    ASSERT_EQ(running.claim(), InstanceGuard::Claim::First);
+
+    const auto window = start();
+
+    EXPECT_EQ(window, nullptr);
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown[0].first, u"Already running!");
+    EXPECT_TRUE(fakes.messages.shown[0].second.isEmpty()) << "the application title stands in";
+    EXPECT_EQ(fakes.title.text(), u"Don't want this app running anymore..");
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(fakes.store.reads, 0);
+    EXPECT_EQ(fakes.store.commits, 0);
+}
+
+} // namespace
+} // namespace huemark
