@@ -29,7 +29,7 @@ void HistoryCopy::keyDown(int keyCode, int shift)
     m_clipboard.setText(code);
 
     // The copied entry gives up its selection, as it would when replaced.
-    m_history.selection().clear();
+    m_history.selection().clearSelection();
     m_history.beginReceipt(row);
     const HistoryModel::EntryId entry = m_history.id(row);
     HistoryModel *history = &m_history;

@@ -27,7 +27,8 @@ protected:
             history.insert(0, QStringLiteral("#00000%1").arg(i));
     }
 
-    void select(int row) { history.selection().select(history.index(row), QItemSelectionModel::ClearAndSelect); }
+    // As the list does when the cursor moves there.
+    void select(int row) { history.selection().setCurrentIndex(history.index(row), QItemSelectionModel::ClearAndSelect); }
 
     QStringList entries() const
     {
@@ -54,6 +55,7 @@ TEST_F(HistoryCopyTest, CtrlCCopiesTheEntryAndShowsTheReceiptForTwoSeconds)
                              QStringLiteral("#000002"), QStringLiteral("#000001")};
     EXPECT_EQ(entries(), during);
     EXPECT_EQ(history.selectedRow(), -1) << "no entry is selected afterwards";
+    EXPECT_EQ(history.selection().currentIndex().row(), 2) << "the cursor stays, so the arrow keys go on from there";
 
     timer.advance(1999ms);
     EXPECT_EQ(entries(), during);
