@@ -27,7 +27,8 @@ void QtTranslations::apply(qint16 languageOffset)
         m_warned = true;
         std::fprintf(stderr, "huemark: Qt's Swedish translations are missing; Qt's dialogs stay partly English\n");
     }
-    m_gaps.load(QStringLiteral(":/translations/huemark_qt_sv.qm"));
+    if (m_gaps.isEmpty() && !m_gaps.load(QStringLiteral(":/translations/huemark_qt_sv.qm")))
+        std::fprintf(stderr, "huemark: the program's own Swedish texts for Qt's dialogs are missing\n");
     // Searched last-installed first; the two catalogues share no text.
     QCoreApplication::installTranslator(&m_qt);
     QCoreApplication::installTranslator(&m_gaps);

@@ -121,8 +121,9 @@ TEST_F(MainWindowTest, HasTheWholeMenuTree)
         }
         // Only the current language (English here) carries a check mark.
         EXPECT_EQ(item.action->isChecked(), item.action == window.mnuEng) << item.action->objectName().toStdString();
-        if (item.action != window.streck)
+        if (item.action != window.streck) {
             EXPECT_FALSE(item.action->text().isEmpty()) << item.action->objectName().toStdString();
+        }
     }
     EXPECT_TRUE(window.streck->isSeparator());
     EXPECT_EQ(window.mnuRun->menu(), nullptr) << "Run! is a command, not a submenu";
@@ -228,8 +229,9 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemHasAName)
     for (QMenuBar *row : window.menuRows()->rows())
         EXPECT_FALSE(row->accessibleName().isEmpty());
     for (QAction *action : window.findChildren<QAction *>()) {
-        if (!action->isSeparator() && !action->objectName().isEmpty())
+        if (!action->isSeparator() && !action->objectName().isEmpty()) {
             EXPECT_FALSE(action->text().remove(u'&').isEmpty()) << action->objectName().toStdString();
+        }
     }
 }
 
