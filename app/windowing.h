@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/twips.h"
+
 #include <QIcon>
 #include <QPixmap>
 #include <QRect>
@@ -9,28 +11,6 @@ class QScreen;
 class QWidget;
 
 namespace huemark {
-
-// Lengths in twips, 15 to a pixel at 96 dpi. Qt's pixels are device
-// independent, so a window sized in twips keeps its size in inches on a
-// dense screen too.
-constexpr int TwipsPerPixel = 15;
-
-constexpr int twipsToPixels(int twips)
-{
-    return (twips >= 0 ? twips + TwipsPerPixel / 2 : twips - TwipsPerPixel / 2) / TwipsPerPixel;
-}
-constexpr int pixelsToTwips(int pixels)
-{
-    return pixels * TwipsPerPixel;
-}
-constexpr QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-constexpr QSize twipsSize(int width, int height)
-{
-    return QSize(twipsToPixels(width), twipsToPixels(height));
-}
 
 // The whole screen the window is on (or the primary one), in twips.
 QSize screenSizeTwips(const QWidget *window);

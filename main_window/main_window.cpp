@@ -87,6 +87,10 @@ void MainWindow::buildMenus()
     setMenuWidget(m_menuRows);
     connect(m_menuRows, &MenuRows::heightChanged, this, &MainWindow::fitToMenu);
 
+    // Shown in their places, but not offered until they do something.
+    for (QAction *notYet : {mnuOverst, mnuInnehall, mnuSok, mnuUseHelp, mnuOm})
+        notYet->setEnabled(false);
+
     connect(mnuAvsluta, &QAction::triggered, this, &QWidget::close);
     connect(mnuRun, &QAction::triggered, this, [this] { m_pick.run(); });
     connect(mnuSve, &QAction::triggered, this, [this] { chooseLanguage(Language::Swedish); });

@@ -309,6 +309,33 @@ TEST_F(ProgramTest, CtrlCShowsTheReceiptAndCopiesTheEntry)
     // A second copy during the receipt still copies the code.
     EXPECT_EQ(copyEntry({QStringLiteral("Home"), QStringLiteral("End")}), u"#0000FF");
     EXPECT_EQ(copyEntry({QStringLiteral("Home")}), u"#FF0000");
+
+    // Closing during a receipt ends the program there and then.
+    key({QStringLiteral("alt+F4")});
+    EXPECT_TRUE(program->waitForExit());
+    EXPECT_EQ(program->exitCode(), 0);
+}
+
+TEST_F(ProgramTest, ASecondStartWhileTheFirstAsksForItsLanguage)
+{
+    Huemark first(home);
+    const QString question = waitForWindow(LanguageDialog, first.pid());
+    ASSERT_FALSE(question.isEmpty());
+
+    Huemark second(home);
+    const QString message = waitForWindow(QStringLiteral("^Huemark$"), second.pid());
+    ASSERT_FALSE(message.isEmpty());
+    ASSERT_TRUE(activate(message));
+    key({QStringLiteral("Return")});
+    ASSERT_TRUE(second.waitForExit());
+
+    // The first copy's question comes forward, and it goes on as usual.
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == question; }));
+    ASSERT_TRUE(activate(question));
+    key({QStringLiteral("Return")});
+    window = first.mainWindow();
+    EXPECT_FALSE(window.isEmpty());
+    EXPECT_FALSE(QFile::exists(home.storeFile())) << "nothing is stored before the first copy ends";
 }
 
 TEST_F(ProgramTest, TheFirstStartAsksForTheLanguageBeforeAnyMainWindow)

@@ -3,7 +3,9 @@
 #include "support/unprivileged.h"
 
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
@@ -89,6 +91,31 @@ TEST_F(InstanceGuardTest, TheSecondCopyBringsTheFirstToTheFront)
 
     EXPECT_TRUE(activateFromAnotherThread(second));
     EXPECT_EQ(activations.count(), 1);
+}
+
+TEST_F(InstanceGuardTest, ASecondCopyWaitsForAFirstThatIsStillStarting)
+{
+    // The first copy holds the lock but does not listen yet.
+    QLockFile lock(dir.filePath(QStringLiteral("huemark-_0.lock")));
+    ASSERT_TRUE(lock.tryLock(0));
+    InstanceGuard second(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(second.claim(), Claim::AlreadyRunning);
+
+    auto asked = std::async(std::launch::async, [&] { return second.requestActivation(); });
+    // It starts listening a moment later, and answers as the program does.
+    QTest::qWait(300);
+    QLocalServer late;
+    ASSERT_TRUE(late.listen(second.socketPath()));
+    QObject::connect(&late, &QLocalServer::newConnection, [&] {
+        QLocalSocket *socket = late.nextPendingConnection();
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+            if (socket->readAll() == InstanceGuard::ActivateRequest)
+                socket->write(InstanceGuard::ActivateReply);
+        });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                15000));
+    EXPECT_TRUE(asked.get());
 }
 
 TEST_F(InstanceGuardTest, AskingWithNobodyThereFailsWithoutHanging)
