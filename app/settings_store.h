@@ -5,7 +5,6 @@
 #include <QVariant>
 
 #include <map>
-#include <optional>
 
 namespace huemark {
 

@@ -1,12 +1,8 @@
 #include "main_window/main_window.h"
 
-#include "app/message_boxes.h"
-#include "app/program_state.h"
-#include "app/qt_services.h"
-#include "app/services.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
-#include "support/fakes.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,16 +38,11 @@ protected:
         return window.findChild<T *>(QString::fromLatin1(name));
     }
 
-    FakeStore store;
-    QtClipboard clipboard;
-    FakeMessageBoxes messages;
-    ApplicationTitle title;
-    FakeTimer timer;
-    FakeTerminator terminator;
-    Services services{store, clipboard, messages, title, timer, terminator};
+    FakeServices fakes;
+    FakeTerminator &terminator = fakes.terminator;
     ProgramState state{100, false};
     ScriptedChooser dialog;
-    MainWindow window{state, services, &dialog};
+    MainWindow window{state, fakes.services, &dialog};
 };
 
 TEST_F(MainWindowTest, IsASmallFixedWindowWithoutMinimizeOrMaximize)
