@@ -24,6 +24,15 @@ namespace {
 
 using Claim = InstanceGuard::Claim;
 
+// Keeps this thread's event loop going (the running copy answers from it)
+// until work on another thread is done.
+template <typename T>
+bool finishes(std::future<T> &work, int timeoutMs = 15000)
+{
+    return QTest::qWaitFor([&] { return work.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                           timeoutMs);
+}
+
 class InstanceGuardTest : public ::testing::Test
 {
 protected:
@@ -34,8 +43,7 @@ protected:
     bool activateFromAnotherThread(InstanceGuard &second)
     {
         auto asked = std::async(std::launch::async, [&] { return second.requestActivation(); });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                    15000));
+        EXPECT_TRUE(finishes(asked));
         return asked.get();
     }
 
@@ -53,8 +61,7 @@ protected:
             socket.waitForBytesWritten(2000);
             return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(10000);
         });
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return dropped.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+        EXPECT_TRUE(finishes(dropped));
         return dropped.get();
     }
 
@@ -113,8 +120,7 @@ TEST_F(InstanceGuardTest, ASecondCopyWaitsForAFirstThatIsStillStarting)
                 socket->write(InstanceGuard::ActivateReply);
         });
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                15000));
+    ASSERT_TRUE(finishes(asked));
     EXPECT_TRUE(asked.get());
 }
 
@@ -173,8 +179,7 @@ TEST_F(InstanceGuardTest, AGarbageLockWithACopyBehindItStillTurnsAway)
     // The running copy answers from a worker, as it would from its own loop.
     InstanceGuard second(dir.path(), QStringLiteral("_0"));
     auto claimed = std::async(std::launch::async, [&] { return second.claim(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return claimed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                15000));
+    ASSERT_TRUE(finishes(claimed));
     EXPECT_EQ(claimed.get(), Claim::AlreadyRunning);
 }
 
