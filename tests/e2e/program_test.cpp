@@ -84,6 +84,16 @@ protected:
         return clipboard();
     }
 
+    // A copy that picked #00FF80 and was then told to exit.
+    std::unique_ptr<Huemark> pickThenExit()
+    {
+        auto program = startInEnglish();
+        pick(*program, QStringLiteral("#00ff80"));
+        EXPECT_TRUE(waitFor([] { return clipboard() == u"#00FF80"; }));
+        exitThroughTheMenu();
+        return program;
+    }
+
     void exitThroughTheMenu(const QString &menuKey = QStringLiteral("alt+f"), const QString &exitKey = QStringLiteral("e"))
     {
         ASSERT_TRUE(activate(window));
@@ -123,11 +133,7 @@ TEST_F(ProgramTest, CancelLeavesTheClipboardAndTheStoreAlone)
 
 TEST_F(ProgramTest, TheCodeCanBePastedAfterTheProgramHasEnded)
 {
-    auto program = startInEnglish();
-    pick(*program, QStringLiteral("#00ff80"));
-    ASSERT_TRUE(waitFor([] { return clipboard() == u"#00FF80"; }));
-
-    exitThroughTheMenu();
+    auto program = pickThenExit();
     ASSERT_TRUE(program->waitForExit());
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(clipboard(), u"#00FF80");
@@ -179,11 +185,7 @@ TEST_F(ProgramTest, AClipboardManagerGetsTheCodeFromTheKeeperNotFromTheProgram)
 {
     ClipboardManager manager(true);
     ASSERT_TRUE(manager.ready());
-    auto program = startInEnglish();
-    pick(*program, QStringLiteral("#00ff80"));
-    ASSERT_TRUE(waitFor([] { return clipboard() == u"#00FF80"; }));
-
-    exitThroughTheMenu();
+    auto program = pickThenExit();
     ASSERT_TRUE(program->waitForExit());
     // Huemark itself never waits on the manager: its keeper does.
     EXPECT_EQ(manager.waitForLine(QStringLiteral("save-request")), u"save-request Qt Selection Owner for huemark-keep-clipboard");
@@ -196,11 +198,7 @@ TEST_F(ProgramTest, AManagerThatNeverAnswersDoesNotHoldTheProgramUp)
 {
     ClipboardManager manager(false);
     ASSERT_TRUE(manager.ready());
-    auto program = startInEnglish();
-    pick(*program, QStringLiteral("#00ff80"));
-    ASSERT_TRUE(waitFor([] { return clipboard() == u"#00FF80"; }));
-
-    exitThroughTheMenu();
+    auto program = pickThenExit();
     EXPECT_TRUE(program->waitForExit());
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(manager.waitForLine(QStringLiteral("save-request")), u"save-request Qt Selection Owner for huemark-keep-clipboard");
