@@ -1,7 +1,5 @@
 #include "app/clipboard_handover.h"
 
-#include "build_config.h"
-
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,8 +18,7 @@ constexpr int KeeperPatienceMs = 2000;
 
 QString clipboardKeeperPath()
 {
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral(HUEMARK_HELPER_FROM_BIN "/huemark-keep-clipboard")));
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/huemark-keep-clipboard");
 }
 
 void handOverClipboard(const QString &keeperPath)

@@ -11,7 +11,7 @@ namespace huemark {
 // Returns once the keeper owns the clipboard, or after a short wait.
 void handOverClipboard(const QString &keeperPath);
 
-// Where the keeper is installed, beside the program.
+// The keeper lies in the program's own folder.
 QString clipboardKeeperPath();
 
 } // namespace huemark

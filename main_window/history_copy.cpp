@@ -20,7 +20,7 @@ HistoryCopy::HistoryCopy(HistoryModel &history, Clipboard &clipboard, DelayTimer
 
 void HistoryCopy::keyDown(int keyCode, int shift)
 {
-    if (keyCode != KeyCodeC || shift != CtrlBit || m_history.selectedText().isEmpty())
+    if (keyCode != KeyCode::C || shift != CtrlBit || m_history.selectedText().isEmpty())
         return;
 
     const int row = m_history.selectedRow();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/key_codes.h"
+
 #include <QPointer>
 
 #include <chrono>
@@ -32,10 +34,6 @@ public:
 private:
     QPointer<QObject> m_context;
 };
-
-// Key modifier bits as the key-down handler receives them.
-enum KeyShift : int { ShiftBit = 1, CtrlBit = 2, AltBit = 4 };
-constexpr int KeyCodeC = 67;
 
 // Ctrl+C on the history list: the selected entry's code goes to the
 // clipboard again, and the entry reads "Kopierad" for two seconds.

@@ -1,6 +1,6 @@
 #include "main_window/history_view.h"
 
-#include "main_window/history_copy.h"
+#include "app/key_codes.h"
 
 #include <QKeyEvent>
 
@@ -15,13 +15,7 @@ HistoryView::HistoryView(QWidget *parent) : QListView(parent)
 
 void HistoryView::keyPressEvent(QKeyEvent *event)
 {
-    if (onKeyDown) {
-        const Qt::KeyboardModifiers modifiers = event->modifiers();
-        const int shift = (modifiers & Qt::ShiftModifier ? ShiftBit : 0)
-                          | (modifiers & Qt::ControlModifier ? CtrlBit : 0)
-                          | (modifiers & Qt::AltModifier ? AltBit : 0);
-        onKeyDown(event->key(), shift);
-    }
+    emit keyDown(KeyCode::fromQt(event->key()), shiftBits(event->modifiers()));
     // A list view copies the current entry's text on its own, receipt or
     // not, selected or not; copying is the key-down handler's job here.
     if (event->matches(QKeySequence::Copy)) {

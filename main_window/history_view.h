@@ -2,19 +2,19 @@
 
 #include <QListView>
 
-#include <functional>
-
 namespace huemark {
 
-// The history list. Key presses reach the key-down handler first, with the
-// modifier bits 1 Shift, 2 Ctrl, 4 Alt, and then the list as usual.
+// The history list. Each key press is reported as a key-down with the
+// key's code and the modifier bits 1 Shift, 2 Ctrl, 4 Alt, and then goes
+// on to the list as usual.
 class HistoryView final : public QListView
 {
     Q_OBJECT
 public:
     explicit HistoryView(QWidget *parent = nullptr);
 
-    std::function<void(int keyCode, int shift)> onKeyDown;
+signals:
+    void keyDown(int keyCode, int shift);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

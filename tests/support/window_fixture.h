@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <QtCore/qtestsupport_core.h>
 
 #include <functional>
 
@@ -27,22 +26,35 @@ struct FakeServices
     Services services{store, clipboard, messages, title, timer, terminator};
 };
 
-// Acts on the next modal window once it is open: code under test blocks in
-// its exec().
+// Acts once on the next modal window of type Window as soon as it is open;
+// the code under test blocks in that window's exec() meanwhile. It watches
+// only while it exists, so a window that never opens leaves nothing behind
+// to fire in a later test: keep it for as long as the window may come.
 template <typename Window>
-void whenModal(std::function<void(Window *)> act)
+class ModalAnswer final : public QObject
 {
-    QTimer::singleShot(0, [act] {
-        Window *window = nullptr;
-        const bool open = QTest::qWaitFor(
-            [&] {
-                window = qobject_cast<Window *>(QApplication::activeModalWidget());
-                return window && window->isVisible();
-            },
-            5000);
-        if (open)
-            act(window);
-    });
-}
+public:
+    explicit ModalAnswer(std::function<void(Window *)> act) : m_act(std::move(act))
+    {
+        m_watch.callOnTimeout(this, [this] {
+            auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible())
+                return;
+            m_watch.stop();
+            ++m_answers;
+            m_act(window);
+        });
+        m_watch.start(1);
+    }
+
+    // Watch for the next one too.
+    void again() { m_watch.start(1); }
+    int answers() const { return m_answers; }
+
+private:
+    std::function<void(Window *)> m_act;
+    QTimer m_watch;
+    int m_answers = 0;
+};
 
 } // namespace huemark::testing

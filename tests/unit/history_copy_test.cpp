@@ -48,7 +48,7 @@ TEST_F(HistoryCopyTest, CtrlCCopiesTheEntryAndShowsTheReceiptForTwoSeconds)
 {
     select(2);
 
-    copy.keyDown(KeyCodeC, CtrlBit);
+    copy.keyDown(KeyCode::C, CtrlBit);
 
     EXPECT_EQ(clipboard.calls, (QStringList{QStringLiteral("clear"), QStringLiteral("set #000003")}));
     const QStringList during{QStringLiteral("#000005"), QStringLiteral("#000004"), Receipt,
@@ -92,17 +92,17 @@ TEST_P(IgnoredKeyTest, ChangesNeitherListNorClipboard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IgnoredKeyTest,
-                         ::testing::Values(IgnoredKey{"noSelection", KeyCodeC, CtrlBit, false},
-                                           IgnoredKey{"cWithoutCtrl", KeyCodeC, 0, true},
-                                           IgnoredKey{"ctrlShiftC", KeyCodeC, CtrlBit | ShiftBit, true},
-                                           IgnoredKey{"ctrlAltC", KeyCodeC, CtrlBit | AltBit, true},
+                         ::testing::Values(IgnoredKey{"noSelection", KeyCode::C, CtrlBit, false},
+                                           IgnoredKey{"cWithoutCtrl", KeyCode::C, 0, true},
+                                           IgnoredKey{"ctrlShiftC", KeyCode::C, CtrlBit | ShiftBit, true},
+                                           IgnoredKey{"ctrlAltC", KeyCode::C, CtrlBit | AltBit, true},
                                            IgnoredKey{"ctrlX", 'X', CtrlBit, true}),
                          [](const auto &info) { return info.param.name; });
 
 TEST_F(HistoryCopyTest, APickDuringThePauseMovesTheReceiptAndTheRestoreFollows)
 {
     select(2);
-    copy.keyDown(KeyCodeC, CtrlBit);
+    copy.keyDown(KeyCode::C, CtrlBit);
     timer.advance(500ms);
 
     history.insert(0, QStringLiteral("#ABCDEF"));
@@ -117,11 +117,11 @@ TEST_F(HistoryCopyTest, APickDuringThePauseMovesTheReceiptAndTheRestoreFollows)
 TEST_F(HistoryCopyTest, CtrlCOnAReceiptCopiesTheCodeAndNeverTheReceipt)
 {
     select(2);
-    copy.keyDown(KeyCodeC, CtrlBit);
+    copy.keyDown(KeyCode::C, CtrlBit);
     timer.advance(1500ms);
 
     select(2);
-    copy.keyDown(KeyCodeC, CtrlBit);
+    copy.keyDown(KeyCode::C, CtrlBit);
 
     EXPECT_EQ(clipboard.text, u"#000003");
     EXPECT_FALSE(clipboard.calls.contains(QStringLiteral("set ") + Receipt));
@@ -135,10 +135,10 @@ TEST_F(HistoryCopyTest, CtrlCOnAReceiptCopiesTheCodeAndNeverTheReceipt)
 TEST_F(HistoryCopyTest, ReceiptsOfSeveralEntriesRunSideBySide)
 {
     select(0);
-    copy.keyDown(KeyCodeC, CtrlBit);
+    copy.keyDown(KeyCode::C, CtrlBit);
     timer.advance(1000ms);
     select(3);
-    copy.keyDown(KeyCodeC, CtrlBit);
+    copy.keyDown(KeyCode::C, CtrlBit);
     EXPECT_EQ(clipboard.text, u"#000002");
     EXPECT_EQ(entries(), (QStringList{Receipt, QStringLiteral("#000004"), QStringLiteral("#000003"), Receipt,
                                       QStringLiteral("#000001")}));
@@ -154,7 +154,7 @@ TEST_F(HistoryCopyTest, TheReceiptReadsKopieradWhateverTheCode)
 {
     history.insert(0, Receipt); // an entry can never read like that, but even so
     select(0);
-    copy.keyDown(KeyCodeC, CtrlBit);
+    copy.keyDown(KeyCode::C, CtrlBit);
     EXPECT_EQ(history.text(0), Receipt);
     timer.advance(2s);
     EXPECT_EQ(history.text(0), Receipt);
@@ -189,7 +189,7 @@ TEST_P(ReceiptClockTest, AWallClockJumpNeitherShortensNorStretchesThePause)
 
     const auto start = std::chrono::steady_clock::now();
     const QDateTime wallBefore = QDateTime::currentDateTimeUtc();
-    copy.keyDown(KeyCodeC, CtrlBit);
+    copy.keyDown(KeyCode::C, CtrlBit);
     setWallClock(GetParam());
     const qint64 jumped = wallBefore.secsTo(QDateTime::currentDateTimeUtc());
     ASSERT_GT(std::abs(jumped), 3600) << "the wall clock did not move; is libfaketime loaded?";

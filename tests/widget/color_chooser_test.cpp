@@ -1,5 +1,7 @@
 #include "main_window/qt_color_chooser.h"
 
+#include "support/window_fixture.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
@@ -12,6 +14,8 @@
 
 namespace huemark {
 namespace {
+
+using testing::ModalAnswer;
 
 // The sixteen colours as the dialog draws them: its second colour grid,
 // two rows of eight, filled column by column.
@@ -44,15 +48,6 @@ CustomColors::Bytes bytesWith(int slot, int red, int green, int blue)
     return bytes;
 }
 
-// Answers the dialog once it is open; the chooser blocks in exec().
-void whenOpen(QtColorChooser &chooser, std::function<void(QColorDialog *)> act)
-{
-    QTimer::singleShot(0, [&chooser, act] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return chooser.dialog() && chooser.dialog()->isVisible(); }, 5000));
-        act(chooser.dialog());
-    });
-}
-
 class ColorChooserTest : public ::testing::Test
 {
 protected:
@@ -66,7 +61,7 @@ TEST_F(ColorChooserTest, OpensOnTheRecordsColourAndGivesBackTheChoice)
     ChooseColorRecord record;
     record.lpCustColors = &bytes;
     QColor openedOn;
-    whenOpen(chooser, [&](QColorDialog *dialog) {
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
         openedOn = dialog->currentColor();
         dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
         dialog->accept();
@@ -85,7 +80,7 @@ TEST_F(ColorChooserTest, ShowsExactlyTheProgramsSlotsWhateverQtsSharedFileHolds)
     ChooseColorRecord record;
     record.lpCustColors = &bytes;
     QList<QColor> shown;
-    whenOpen(chooser, [&](QColorDialog *dialog) {
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
         shown = shownCustomColors(dialog);
         dialog->reject();
     });
@@ -104,7 +99,7 @@ TEST_F(ColorChooserTest, HandsBackEditedCustomColoursOnCancelToo)
     CustomColors::Bytes bytes = CustomColors::toBytes(CustomColors::whiteBuffer());
     ChooseColorRecord record;
     record.lpCustColors = &bytes;
-    whenOpen(chooser, [](QColorDialog *dialog) {
+    ModalAnswer<QColorDialog> answer([](QColorDialog *dialog) {
         QColorDialog::setCustomColor(0, QColor(1, 2, 3));
         dialog->reject();
     });
@@ -126,7 +121,7 @@ TEST_F(ColorChooserTest, LeavesQtsSharedFileAlone)
         CustomColors::Bytes bytes = bytesWith(pick, 9, 9, 9);
         ChooseColorRecord record;
         record.lpCustColors = &bytes;
-        whenOpen(chooser, [](QColorDialog *dialog) {
+        ModalAnswer<QColorDialog> answer([](QColorDialog *dialog) {
             QColorDialog::setCustomColor(5, QColor(7, 7, 7));
             dialog->accept();
         });

@@ -131,18 +131,19 @@ TEST(QtDialogLanguageTest, TheColourDialogSpeaksTheChosenLanguage)
     MainWindow window(state, fakes.services);
     window.show();
 
+    QStringList *texts = nullptr;
     QStringList swedish, english;
-    whenModal<QColorDialog>([&](QColorDialog *dialog) {
-        swedish = dialogTexts(dialog);
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+        *texts = dialogTexts(dialog);
         dialog->reject();
     });
+    texts = &swedish;
     window.mnuRun->trigger();
     window.mnuEng->trigger();
-    whenModal<QColorDialog>([&](QColorDialog *dialog) {
-        english = dialogTexts(dialog);
-        dialog->reject();
-    });
+    texts = &english;
+    answer.again();
     window.mnuRun->trigger();
+    ASSERT_EQ(answer.answers(), 2);
 
     ASSERT_FALSE(swedish.isEmpty());
     EXPECT_TRUE(swedish.contains(QStringLiteral("Välj färg")));

@@ -182,19 +182,20 @@ TEST_F(MainWindowTest, TheListDoesNotCopyOnItsOwn)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
 }
 
-TEST_F(MainWindowTest, TheKeyDownHandlerGetsTheModifierBits)
+TEST_F(MainWindowTest, TheKeyDownHandlerGetsTheKeyCodeAndTheModifierBits)
 {
-    // Modifier keys come down too, as on a real keyboard; only C matters here.
+    // Modifier keys come down too, as on a real keyboard; only C and F5 matter here.
     std::vector<std::pair<int, int>> keys;
-    window.historyView()->onKeyDown = [&](int code, int shift) {
-        if (code == 67)
+    QObject::connect(window.historyView(), &HistoryView::keyDown, &window, [&](int code, int shift) {
+        if (code == 67 || code == 116)
             keys.emplace_back(code, shift);
-    };
+    });
     QTest::keyClick(window.historyView(), Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(window.historyView(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(window.historyView(), Qt::Key_C, Qt::AltModifier);
     QTest::keyClick(window.historyView(), Qt::Key_C);
-    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{67, 2}, {67, 3}, {67, 4}, {67, 0}}));
+    QTest::keyClick(window.historyView(), Qt::Key_F5);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{67, 2}, {67, 3}, {67, 4}, {67, 0}, {116, 0}}));
 }
 
 TEST_F(MainWindowTest, TheCloseBoxAndExitBothEndTheProgramOnce)

@@ -30,7 +30,7 @@ protected:
     // comes, and notes whether a main window existed while it was open.
     std::unique_ptr<MainWindow> start(int chooseOption = 0)
     {
-        whenModal<LanguageDialog>([this, chooseOption](LanguageDialog *dialog) {
+        answer = std::make_unique<ModalAnswer<LanguageDialog>>([this, chooseOption](LanguageDialog *dialog) {
             dialogShown = true;
             for (QWidget *window : QApplication::topLevelWidgets())
                 mainWindowDuringDialog |= qobject_cast<MainWindow *>(window) != nullptr;
@@ -40,6 +40,7 @@ protected:
         return std::unique_ptr<MainWindow>(StartProgram(state, fakes.services, guard));
     }
 
+    std::unique_ptr<ModalAnswer<LanguageDialog>> answer;
     QTemporaryDir runtime;
     InstanceGuard guard{runtime.path(), QStringLiteral("test")};
     FakeServices fakes;
