@@ -5,7 +5,7 @@
 #include "app/program_state.h"
 #include "app/qt_services.h"
 #include "app/services.h"
-#include "app/settings_store.h"
+#include "app/settings.h"
 #include "app/start_program.h"
 #include "app/terminator.h"
 #include "main_window/history_copy.h"
@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     QtDelayTimer timer(&app);
     ProgramEnd end(guard);
     // Opens its file on first use; a second copy never uses it.
-    QtSettingsStore store;
+    QtSettingsStore store(Settings::Application);
     Services services{store, clipboard, messages, title, timer, end};
     ProgramState state;
 

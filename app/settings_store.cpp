@@ -1,5 +1,7 @@
 #include "app/settings_store.h"
 
+#include "app/logging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,11 +22,6 @@ QString settingsKey(const QString &section, const QString &key)
     return section + u'/' + key;
 }
 
-void warn(const QString &message)
-{
-    std::fprintf(stderr, "huemark: %s\n", qPrintable(message));
-}
-
 // Every value of the file under the key QSettings writes it back with.
 // Damaged lines can parse into keys with stray slashes or into values of
 // no type: the former are tidied as QSettings would, the latter hold
@@ -41,22 +38,28 @@ QSettings::Status readAll(const QString &path, QMap<QString, QVariant> &values)
     return settings.status();
 }
 
-// Names for the new file on its way in. Each name is used once, so that
+const char *const Stages[] = {"reading", "saving", "checking"};
+
+// Names for the files of one commit. Each name is used once, so that
 // QSettings, which caches every file it has read by name, parses the bytes
-// on disk when the new file is read back.
+// on disk. (Plain concatenation: the path may hold a "%1" of its own.)
 QString stagingName(const QString &file, const char *stage)
 {
     static int serial = 0;
-    return QStringLiteral("%1.%2-%3-%4").arg(file, QLatin1String(stage)).arg(QCoreApplication::applicationPid()).arg(++serial);
+    return file + u'.' + QLatin1String(stage) + u'-' + QString::number(QCoreApplication::applicationPid()) + u'-'
+           + QString::number(++serial);
 }
 
+// Left over when a commit was interrupted; the lock is ours, so nobody is
+// using them.
 void removeLeftoverStaging(const QString &file)
 {
     const QFileInfo info(file);
     QDir folder = info.absoluteDir();
-    for (const QString &name : folder.entryList({info.fileName() + QStringLiteral(".saving-*"),
-                                                 info.fileName() + QStringLiteral(".checking-*")},
-                                                QDir::Files | QDir::Hidden))
+    QStringList patterns;
+    for (const char *stage : Stages)
+        patterns.append(info.fileName() + u'.' + QLatin1String(stage) + QStringLiteral("-*"));
+    for (const QString &name : folder.entryList(patterns, QDir::Files | QDir::Hidden))
         folder.remove(name);
 }
 
@@ -87,28 +90,26 @@ bool sameValues(const QMap<QString, QVariant> &written, const QMap<QString, QVar
 
 } // namespace
 
+QtSettingsStore::QtSettingsStore(const QString &application) : m_file(fileName(application)) {}
+
 QString QtSettingsStore::fileName(const QString &application)
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, application, application).fileName();
 }
 
-QtSettingsStore::Values &QtSettingsStore::stored(const QString &application)
+QtSettingsStore::Values &QtSettingsStore::values()
 {
-    auto found = m_stored.find(application);
-    if (found != m_stored.end())
-        return found->second;
-
-    Values &values = m_stored[application];
-    const QString file = fileName(application);
-    if (QFileInfo::exists(file) && readAll(file, values) != QSettings::NoError)
-        warn(QStringLiteral("cannot read all settings from %1; using defaults where needed").arg(file));
-    return values;
+    if (!m_read) {
+        m_read = true;
+        if (QFileInfo::exists(m_file) && readAll(m_file, m_values) != QSettings::NoError)
+            qCWarning(lcApp, "cannot read all settings from %s; using defaults where needed", qPrintable(m_file));
+    }
+    return m_values;
 }
 
-QString QtSettingsStore::get(const QString &application, const QString &section, const QString &key,
-                             const QString &fallback)
+QString QtSettingsStore::get(const QString &section, const QString &key, const QString &fallback)
 {
-    const QVariant value = stored(application).value(settingsKey(section, key));
+    const QVariant value = values().value(settingsKey(section, key));
     // Hand-edited files can hold lists, byte arrays and other types where a
     // text belongs: those count as missing.
     if (value.metaType().id() != QMetaType::QString)
@@ -116,49 +117,55 @@ QString QtSettingsStore::get(const QString &application, const QString &section,
     return value.toString();
 }
 
-void QtSettingsStore::save(const QString &application, const QString &section, const QString &key,
-                           const QString &text)
+void QtSettingsStore::save(const QString &section, const QString &key, const QString &text)
 {
-    m_pending[application].insert(settingsKey(section, key), text);
+    const QString at = settingsKey(section, key);
+    values().insert(at, text);
+    m_unsaved.insert(at);
 }
 
 bool QtSettingsStore::commit()
 {
-    bool allWritten = true;
-    for (const auto &[application, changes] : m_pending)
-        allWritten = commitApplication(application, changes) && allWritten;
-    m_pending.clear();
-    return allWritten;
-}
-
-bool QtSettingsStore::commitApplication(const QString &application, const QMap<QString, QString> &changes)
-{
-    const QString file = fileName(application);
-    const QFileInfo info(file);
-    const auto failed = [&](const QString &why) {
-        warn(QStringLiteral("cannot save settings to %1 (%2); the stored settings are unchanged").arg(file, why));
+    if (m_unsaved.isEmpty())
+        return true;
+    const QFileInfo info(m_file);
+    // Kept for the next commit, which tries again.
+    const auto failed = [&](const char *why) {
+        qCWarning(lcApp, "cannot save settings to %s (%s); the stored settings are unchanged", qPrintable(m_file),
+                  why);
         return false;
     };
     // What could not be read would be lost in the new file; leave it be.
     if (info.exists() && (!info.isFile() || !info.isReadable()))
-        return failed(QStringLiteral("it is not a readable file"));
+        return failed("it is not a readable file");
     if (!QDir().mkpath(info.absolutePath()))
-        return failed(QStringLiteral("no folder for it"));
+        return failed("no folder for it");
 
-    // Copies of the program in other display sessions share the file.
-    const QString lockPath = file + QStringLiteral(".lock");
+    const QString lockPath = m_file + QStringLiteral(".lock");
     removeUnreadableLock(lockPath);
     QLockFile lock(lockPath);
     lock.setStaleLockTime(0);
     if (!lock.tryLock(LockPatienceMs))
-        return failed(QStringLiteral("it is locked"));
-    removeLeftoverStaging(file);
+        return failed("it is locked");
+    removeLeftoverStaging(m_file);
 
-    Values whole = stored(application);
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-        whole.insert(it.key(), it.value());
+    // The file as it is now, with what other copies saved since this one
+    // read it; only this copy's own changes go on top.
+    Values whole;
+    if (info.exists()) {
+        const QString reading = stagingName(m_file, "reading");
+        const bool copied = QFile::copy(m_file, reading);
+        const QSettings::Status status = copied ? readAll(reading, whole) : QSettings::AccessError;
+        QFile::remove(reading);
+        if (status == QSettings::AccessError)
+            return failed("it could not be read again");
+        if (status == QSettings::FormatError)
+            qCWarning(lcApp, "%s is damaged; keeping what can be read of it", qPrintable(m_file));
+    }
+    for (const QString &key : std::as_const(m_unsaved))
+        whole.insert(key, m_values.value(key));
 
-    const QString saving = stagingName(file, "saving");
+    const QString saving = stagingName(m_file, "saving");
     {
         QSettings out(saving, QSettings::IniFormat);
         for (auto it = whole.begin(); it != whole.end(); ++it)
@@ -166,23 +173,23 @@ bool QtSettingsStore::commitApplication(const QString &application, const QMap<Q
         out.sync();
         if (out.status() != QSettings::NoError) {
             QFile::remove(saving);
-            return failed(QStringLiteral("writing failed"));
+            return failed("writing failed");
         }
     }
 
-    const QString checking = stagingName(file, "checking");
+    const QString checking = stagingName(m_file, "checking");
     Values readBack;
     if (!QFile::rename(saving, checking) || readAll(checking, readBack) != QSettings::NoError
         || !sameValues(whole, readBack)) {
         QFile::remove(saving);
         QFile::remove(checking);
-        return failed(QStringLiteral("the new file did not read back whole; is the disk full?"));
+        return failed("the new file did not read back whole; is the disk full?");
     }
-    if (std::rename(QFile::encodeName(checking).constData(), QFile::encodeName(file).constData()) != 0) {
+    if (std::rename(QFile::encodeName(checking).constData(), QFile::encodeName(m_file).constData()) != 0) {
         QFile::remove(checking);
-        return failed(QStringLiteral("it could not be replaced"));
+        return failed("it could not be replaced");
     }
-    m_stored[application] = whole;
+    m_unsaved.clear();
     return true;
 }
 

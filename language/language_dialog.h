@@ -19,9 +19,6 @@ class LanguageDialog final : public QDialog
 public:
     explicit LanguageDialog(ProgramState &state, QWidget *parent = nullptr);
 
-    QRadioButton *optLanguage[2];
-    QPushButton *cmdOK;
-
     void reject() override;
 
 protected:
@@ -32,6 +29,8 @@ private:
     void cmdOK_Click();
 
     ProgramState &m_state;
+    QRadioButton *optLanguage[2];
+    QPushButton *cmdOK;
 };
 
 } // namespace huemark

@@ -19,10 +19,10 @@ void ColorPick::run()
     QString buffer = CustomColors::whiteBuffer();
     CustomColors::loadSlots(buffer, m_store);
 
-    CustomColors::Bytes bytes = CustomColors::toBytes(buffer);
-    record.lpCustColors = &bytes;
+    CustomColors::Colors colors = CustomColors::toColors(buffer);
+    record.lpCustColors = &colors;
     const bool confirmed = m_chooser.chooseColor(record);
-    buffer = CustomColors::fromBytes(bytes);
+    buffer = CustomColors::fromColors(colors);
     if (!confirmed)
         return;
 

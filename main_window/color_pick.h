@@ -12,8 +12,8 @@ class SettingsStore;
 // What the colour dialog is opened with and hands back.
 struct ChooseColorRecord
 {
-    ColorRef rgbResult = 0;                        // the dialog opens on it; the chosen colour on OK
-    CustomColors::Bytes *lpCustColors = nullptr;   // read before, written after, OK or not
+    ColorRef rgbResult = 0;                       // the dialog opens on it; the chosen colour on OK
+    CustomColors::Colors *lpCustColors = nullptr; // read before, written after, OK or not
 };
 
 // The platform's colour dialog, modal to the main window.

@@ -1,7 +1,6 @@
 #include "main_window/custom_colors.h"
 
-#include "app/settings_keys.h"
-#include "app/settings_store.h"
+#include "app/settings.h"
 
 namespace huemark::CustomColors {
 
@@ -14,29 +13,32 @@ QString whiteBuffer()
     return buffer;
 }
 
-Bytes toBytes(const QString &buffer)
+Colors toColors(const QString &buffer)
 {
-    Bytes bytes{};
-    const QByteArray latin1 = buffer.toLatin1();
-    for (int i = 0; i < BufferLength && i < latin1.size(); ++i)
-        bytes[i] = std::uint8_t(latin1.at(i));
-    return bytes;
+    const QByteArray bytes = buffer.toLatin1().leftJustified(BufferLength, '\0', true);
+    Colors colors{};
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        for (int i = 0; i < SlotLength; ++i)
+            colors[size_t(slot)] |= ColorRef(uchar(bytes[slot * SlotLength + i])) << (8 * i);
+    }
+    return colors;
 }
 
-QString fromBytes(const Bytes &bytes)
+QString fromColors(const Colors &colors)
 {
-    return QString::fromLatin1(reinterpret_cast<const char *>(bytes.data()), BufferLength);
-}
-
-QString slotKey(int position)
-{
-    return QString::number(position / 4);
+    QString buffer;
+    buffer.reserve(BufferLength);
+    for (const ColorRef color : colors) {
+        for (int i = 0; i < SlotLength; ++i)
+            buffer.append(QChar(ushort(color >> (8 * i) & 0xFF)));
+    }
+    return buffer;
 }
 
 void loadSlots(QString &buffer, SettingsStore &store)
 {
     for (int p = 1; p <= buffer.size(); p += SlotLength) {
-        const QString value = store.get(Settings::Application, Settings::ColorsSection, slotKey(p), QString());
+        const QString value = Settings::read(store, Settings::colorSlot(p / SlotLength));
         const qsizetype count = std::min<qsizetype>({value.size(), SlotLength, buffer.size() - (p - 1)});
         buffer.replace(p - 1, count, value.left(count));
     }
@@ -45,7 +47,7 @@ void loadSlots(QString &buffer, SettingsStore &store)
 void saveSlots(const QString &buffer, SettingsStore &store)
 {
     for (int p = 1; p <= buffer.size(); p += SlotLength)
-        store.save(Settings::Application, Settings::ColorsSection, slotKey(p), buffer.mid(p - 1, SlotLength));
+        Settings::write(store, Settings::colorSlot(p / SlotLength), buffer.mid(p - 1, SlotLength));
 }
 
 } // namespace huemark::CustomColors

@@ -1,36 +1,35 @@
 #pragma once
 
+#include "main_window/color_code.h"
+
 #include <QString>
 
 #include <array>
-#include <cstdint>
 
 namespace huemark {
 
 class SettingsStore;
 
 // The sixteen custom colours of the colour dialog as the program keeps them:
-// 64 characters, one per byte of sixteen colours laid out red, green, blue,
-// zero. Characters stand for bytes through Latin-1, so every byte value has
-// exactly one character and back.
+// a buffer of 64 characters, one per byte of sixteen colour values laid out
+// red, green, blue, zero. Characters stand for bytes through Latin-1, so
+// every byte value has exactly one character and back.
 namespace CustomColors {
 
 constexpr int SlotCount = 16;
 constexpr int SlotLength = 4;
 constexpr int BufferLength = SlotCount * SlotLength;
 
-using Bytes = std::array<std::uint8_t, BufferLength>;
+// The dialog's own form: sixteen colour values, 64 bytes in memory order.
+using Colors = std::array<ColorRef, SlotCount>;
 
 // Sixteen white slots.
 QString whiteBuffer();
 
 // Latin-1 has no place for characters above U+00FF; a hand-edited store can
 // still hold them, and they become '?' as an 8-bit conversion would.
-Bytes toBytes(const QString &buffer);
-QString fromBytes(const Bytes &bytes);
-
-// The settings key of the slot that starts at 1-based position p.
-QString slotKey(int position);
+Colors toColors(const QString &buffer);
+QString fromColors(const Colors &colors);
 
 // Overwrites each slot with as many characters as its stored value has (at
 // most four); a missing value leaves the slot as it is.

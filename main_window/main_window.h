@@ -37,9 +37,6 @@ public:
     HistoryView *historyView() const { return lstColor; }
     MenuRows *menuRows() const { return m_menuRows; }
 
-    QAction *mnuArkiv, *mnuAvsluta, *mnuRun, *mnuAlternativ, *mnuOverst, *mnuSprak, *mnuEng, *mnuSve,
-        *mnuHelp, *mnuInnehall, *mnuSok, *mnuUseHelp, *streck, *mnuOm;
-
     // Puts the current language's texts on every menu item.
     void Language_Change();
 
@@ -63,6 +60,9 @@ private:
     HistoryCopy m_copy;
     QtTranslations m_translations;
 
+    QAction *mnuArkiv = nullptr, *mnuAvsluta = nullptr, *mnuRun = nullptr, *mnuAlternativ = nullptr,
+            *mnuOverst = nullptr, *mnuSprak = nullptr, *mnuEng = nullptr, *mnuSve = nullptr, *mnuHelp = nullptr,
+            *mnuInnehall = nullptr, *mnuSok = nullptr, *mnuUseHelp = nullptr, *streck = nullptr, *mnuOm = nullptr;
     MenuRows *m_menuRows = nullptr;
     HistoryView *lstColor = nullptr;
     QLabel *Picture1 = nullptr;

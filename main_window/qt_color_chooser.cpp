@@ -1,6 +1,8 @@
 #include "main_window/qt_color_chooser.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace huemark {
 
@@ -16,6 +18,35 @@ ColorRef toColorRef(const QColor &color)
     return colorRef(color.red(), color.green(), color.blue());
 }
 
+void sendKeys(QWidget *widget, Qt::Key key, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
+// "Add to Custom Colors" writes to the custom cell the dialog's cursor last
+// stood on, and one further after each add; a new dialog starts at the
+// first. Qt offers no call for it, so the cursor walks there by the keys
+// its grid answers to. It must move at least once for the dialog to take
+// notice, hence the step right first.
+void moveCustomCursorHome(QColorDialog *dialog)
+{
+    QList<QWidget *> grids;
+    for (QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (child->inherits("QWellArray"))
+            grids.append(child);
+    }
+    // The basic colours come first, the custom ones second.
+    if (grids.size() != 2)
+        return;
+    QWidget *custom = grids[1];
+    sendKeys(custom, Qt::Key_Right, 1);
+    sendKeys(custom, Qt::Key_Left, CustomColors::SlotCount / 2);
+    sendKeys(custom, Qt::Key_Up, 2);
+}
+
 } // namespace
 
 QtColorChooser::QtColorChooser(QWidget *owner) : m_owner(owner) {}
@@ -24,14 +55,12 @@ QtColorChooser::~QtColorChooser() = default;
 
 bool QtColorChooser::chooseColor(ChooseColorRecord &record)
 {
-    CustomColors::Bytes &bytes = *record.lpCustColors;
+    CustomColors::Colors &colors = *record.lpCustColors;
     // Qt keeps one set of custom colours for the whole process, seeded from
     // a file every Qt program of the user shares; the program's own slots
     // replace all of them every time.
-    for (int slot = 0; slot < CustomColors::SlotCount; ++slot) {
-        const int at = slot * CustomColors::SlotLength;
-        QColorDialog::setCustomColor(slot, QColor(bytes[at], bytes[at + 1], bytes[at + 2]));
-    }
+    for (int slot = 0; slot < CustomColors::SlotCount; ++slot)
+        QColorDialog::setCustomColor(slot, toQColor(colors[size_t(slot)]));
 
     // One dialog for the whole run: Qt writes the custom colours into that
     // shared file whenever a colour dialog is destroyed, and this program
@@ -41,20 +70,16 @@ bool QtColorChooser::chooseColor(ChooseColorRecord &record)
         m_dialog->setObjectName(QStringLiteral("colorDialog"));
         m_dialog->setOption(QColorDialog::DontUseNativeDialog);
     }
-    // Qt sets the title once, when the dialog is made; the language may
-    // have changed since.
+    // Every pick opens as a new dialog would. Qt sets the title once, when
+    // the dialog is made, and the language may have changed since.
     m_dialog->setWindowTitle(QColorDialog::tr("Select Color"));
+    moveCustomCursorHome(m_dialog);
+    // Selects the colour among the basic ones and puts the focus there.
     m_dialog->setCurrentColor(toQColor(record.rgbResult));
     const bool confirmed = m_dialog->exec() == QDialog::Accepted;
 
-    for (int slot = 0; slot < CustomColors::SlotCount; ++slot) {
-        const QColor color = QColorDialog::customColor(slot);
-        const int at = slot * CustomColors::SlotLength;
-        bytes[at] = std::uint8_t(color.red());
-        bytes[at + 1] = std::uint8_t(color.green());
-        bytes[at + 2] = std::uint8_t(color.blue());
-        bytes[at + 3] = 0;
-    }
+    for (int slot = 0; slot < CustomColors::SlotCount; ++slot)
+        colors[size_t(slot)] = toColorRef(QColorDialog::customColor(slot));
     if (confirmed)
         record.rgbResult = toColorRef(m_dialog->selectedColor());
     return confirmed;

@@ -2,7 +2,7 @@
 
 #include "app/clipboard.h"
 #include "app/message_boxes.h"
-#include "app/settings_store.h"
+#include "app/settings.h"
 #include "app/terminator.h"
 #include "main_window/color_pick.h"
 #include "main_window/history_copy.h"
@@ -20,17 +20,15 @@ namespace huemark::testing {
 class FakeStore final : public SettingsStore
 {
 public:
-    QString get(const QString &application, const QString &section, const QString &key,
-                const QString &fallback) override
+    QString get(const QString &section, const QString &key, const QString &fallback) override
     {
         ++reads;
-        const QString at = path(application, section, key);
+        const QString at = section + u'/' + key;
         return stored.contains(at) ? stored.value(at) : fallback;
     }
-    void save(const QString &application, const QString &section, const QString &key,
-              const QString &text) override
+    void save(const QString &section, const QString &key, const QString &text) override
     {
-        pending.insert(path(application, section, key), text);
+        pending.insert(section + u'/' + key, text);
     }
     bool commit() override
     {
@@ -45,9 +43,11 @@ public:
         return true;
     }
 
-    static QString path(const QString &application, const QString &section, const QString &key)
+    // Where a value of the settings table sits in stored and pending.
+    template <typename T>
+    static QString path(const Settings::Value<T> &value)
     {
-        return application + u'/' + section + u'/' + key;
+        return value.section + u'/' + value.key;
     }
 
     QMap<QString, QString> stored;
@@ -130,7 +130,7 @@ public:
     struct Seen
     {
         ColorRef openedOn;
-        CustomColors::Bytes customColors;
+        CustomColors::Colors customColors;
     };
 
     bool chooseColor(ChooseColorRecord &record) override
@@ -146,7 +146,7 @@ public:
 
     bool confirm = true;
     ColorRef answer = 0;
-    std::function<void(CustomColors::Bytes &)> editCustomColors;
+    std::function<void(CustomColors::Colors &)> editCustomColors;
     std::vector<Seen> seen;
 };
 

@@ -26,6 +26,13 @@ struct FakeServices
     Services services{store, clipboard, messages, title, timer, terminator};
 };
 
+// A window's menu item, control or other child by its object name.
+template <typename T = QAction>
+T *child(const QWidget &window, const char *name)
+{
+    return window.findChild<T *>(QString::fromLatin1(name));
+}
+
 // Acts once on the next modal window of type Window as soon as it is open;
 // the code under test blocks in that window's exec() meanwhile. It watches
 // only while it exists, so a window that never opens leaves nothing behind

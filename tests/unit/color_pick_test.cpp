@@ -1,6 +1,6 @@
 #include "main_window/color_pick.h"
 
-#include "app/settings_keys.h"
+#include "app/settings.h"
 #include "main_window/history_model.h"
 #include "support/fakes.h"
 
@@ -13,7 +13,7 @@ using namespace huemark::testing;
 
 QString slotPath(int slot)
 {
-    return FakeStore::path(Settings::Application, Settings::ColorsSection, QString::number(slot));
+    return FakeStore::path(Settings::colorSlot(slot));
 }
 
 QStringList entries(const HistoryModel &history)
@@ -49,11 +49,7 @@ TEST_F(ColorPickTest, OkPutsTheCodeOnTheClipboardAndOnTopOfTheList)
 
 TEST_F(ColorPickTest, OkStoresAllSixteenSlotsAsTheDialogLeftThem)
 {
-    dialog.editCustomColors = [](CustomColors::Bytes &bytes) {
-        bytes[8] = 0x12;
-        bytes[9] = 0x34;
-        bytes[10] = 0x56;
-    };
+    dialog.editCustomColors = [](CustomColors::Colors &colors) { colors[2] = colorRef(0x12, 0x34, 0x56); };
 
     pick.run();
 
@@ -70,7 +66,7 @@ TEST_F(ColorPickTest, CancelChangesNothingEvenAfterEditedCustomColours)
     history.insert(0, QStringLiteral("#ABCDEF"));
     clipboard.text = QStringLiteral("kept");
     dialog.confirm = false;
-    dialog.editCustomColors = [](CustomColors::Bytes &bytes) { bytes.fill(0x42); };
+    dialog.editCustomColors = [](CustomColors::Colors &colors) { colors.fill(0x42424242); };
 
     pick.run();
 
@@ -103,17 +99,15 @@ TEST_F(ColorPickTest, EveryPickOpensOnBlackWithTheStoredSlots)
     ASSERT_EQ(dialog.seen.size(), 2u);
     for (const auto &seen : dialog.seen) {
         EXPECT_EQ(seen.openedOn, 0u);
-        EXPECT_EQ(seen.customColors[4], 0x10);
-        EXPECT_EQ(seen.customColors[5], 0x20);
-        EXPECT_EQ(seen.customColors[6], 0x30);
-        EXPECT_EQ(seen.customColors[0], 0xFF) << "unstored slots are white";
+        EXPECT_EQ(seen.customColors[1], colorRef(0x10, 0x20, 0x30));
+        EXPECT_EQ(seen.customColors[0], colorRef(0xFF, 0xFF, 0xFF)) << "unstored slots are white";
     }
 }
 
 TEST_F(ColorPickTest, CancelledEditsDoNotReachTheNextPick)
 {
     dialog.confirm = false;
-    dialog.editCustomColors = [](CustomColors::Bytes &bytes) { bytes.fill(0); };
+    dialog.editCustomColors = [](CustomColors::Colors &colors) { colors.fill(0); };
     pick.run();
 
     dialog.confirm = true;
@@ -121,8 +115,7 @@ TEST_F(ColorPickTest, CancelledEditsDoNotReachTheNextPick)
     pick.run();
 
     ASSERT_EQ(dialog.seen.size(), 2u);
-    CustomColors::Bytes white = CustomColors::toBytes(CustomColors::whiteBuffer());
-    EXPECT_EQ(dialog.seen[1].customColors, white);
+    EXPECT_EQ(dialog.seen[1].customColors, CustomColors::toColors(CustomColors::whiteBuffer()));
 }
 
 TEST_F(ColorPickTest, TheSelectionStaysOnItsEntry)

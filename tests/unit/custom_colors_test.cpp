@@ -1,6 +1,6 @@
 #include "main_window/custom_colors.h"
 
-#include "app/settings_keys.h"
+#include "app/settings.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using testing::FakeStore;
 
 QString slotPath(int slot)
 {
-    return FakeStore::path(Settings::Application, Settings::ColorsSection, QString::number(slot));
+    return FakeStore::path(Settings::colorSlot(slot));
 }
 
 const QString WhiteSlot = QString::fromLatin1("\xff\xff\xff\0", 4);
@@ -25,16 +25,24 @@ TEST(CustomColorsTest, StartsAsSixteenWhiteSlots)
         EXPECT_EQ(buffer.mid(slot * 4, 4), WhiteSlot) << "slot " << slot;
 }
 
-TEST(CustomColorsTest, EveryByteValueSurvivesTheTripToBytesAndBack)
+TEST(CustomColorsTest, EachSlotIsOneColourValueRedFirst)
+{
+    QString buffer = CustomColors::whiteBuffer();
+    buffer.replace(8, 4, QString::fromLatin1("\x12\x34\x56\0", 4));
+    const CustomColors::Colors colors = CustomColors::toColors(buffer);
+    EXPECT_EQ(colors[2], 0x00563412u);
+    EXPECT_EQ(colors[0], 0x00FFFFFFu);
+    EXPECT_EQ(colors[15], 0x00FFFFFFu);
+}
+
+TEST(CustomColorsTest, EveryByteValueSurvivesTheTripToTheDialogsColoursAndBack)
 {
     for (int base = 0; base < 256; base += 64) {
-        CustomColors::Bytes bytes{};
+        QString buffer;
         for (int i = 0; i < 64; ++i)
-            bytes[size_t(i)] = std::uint8_t(base + i);
-        const QString buffer = CustomColors::fromBytes(bytes);
-        ASSERT_EQ(buffer.size(), 64);
-        EXPECT_EQ(buffer.at(0).unicode(), base);
-        EXPECT_EQ(CustomColors::toBytes(buffer), bytes);
+            buffer.append(QChar(base + i));
+        const QString back = CustomColors::fromColors(CustomColors::toColors(buffer));
+        EXPECT_EQ(back, buffer);
     }
 }
 
@@ -42,15 +50,7 @@ TEST(CustomColorsTest, CharactersBeyondLatin1BecomeQuestionMarks)
 {
     QString buffer = CustomColors::whiteBuffer();
     buffer[0] = QChar(0x20AC); // euro sign
-    EXPECT_EQ(CustomColors::toBytes(buffer)[0], '?');
-}
-
-TEST(CustomColorsTest, SlotKeysAreTheSlotNumbers)
-{
-    EXPECT_EQ(CustomColors::slotKey(1), u"0");
-    EXPECT_EQ(CustomColors::slotKey(5), u"1");
-    EXPECT_EQ(CustomColors::slotKey(37), u"9");
-    EXPECT_EQ(CustomColors::slotKey(61), u"15");
+    EXPECT_EQ(CustomColors::toColors(buffer)[0] & 0xFF, ColorRef('?'));
 }
 
 struct LoadCase

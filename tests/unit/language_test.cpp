@@ -1,7 +1,8 @@
 #include "language/language_choice.h"
 #include "language/string_table.h"
 
-#include "app/settings_keys.h"
+#include "app/settings.h"
+#include "support/expected_texts.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +14,11 @@ using testing::FakeStore;
 
 TEST(StringTableTest, HoldsExactlyTheTextsOfBothLanguages)
 {
-    const QMap<int, QString> expected{
-        {1, QStringLiteral("&Arkiv")},          {101, QStringLiteral("&File")},
-        {2, QStringLiteral("&Avsluta")},        {102, QStringLiteral("&Exit")},
-        {3, QStringLiteral("&Kör!")},           {103, QStringLiteral("&Run!")},
-        {4, QStringLiteral("&Språk")},          {104, QStringLiteral("&Language")},
-        {5, QStringLiteral("&English")},        {105, QStringLiteral("&English")},
-        {6, QStringLiteral("&Svenska")},        {106, QStringLiteral("&Svenska")},
-        {7, QStringLiteral("&Hjälp")},          {107, QStringLiteral("&Help")},
-        {8, QStringLiteral("&Innehåll")},       {108, QStringLiteral("&Contents")},
-        {9, QStringLiteral("&Sök hjälp om..")}, {109, QStringLiteral("&Search for help on..")},
-        {10, QStringLiteral("&Använda hjälp")}, {110, QStringLiteral("&Using Help")},
-        {11, QStringLiteral("&Om")},            {111, QStringLiteral("&About")},
-        {22, QStringLiteral("Om")},             {122, QStringLiteral("About")},
-        {30, QStringLiteral("Alternati&v")},    {130, QStringLiteral("&Options")},
-        {31, QStringLiteral("&Alltid överst")}, {131, QStringLiteral("&Always on top")},
-    };
+    QMap<int, QString> expected;
+    for (const testing::ExpectedText &text : testing::ExpectedTexts) {
+        expected.insert(text.base, text.swedish);
+        expected.insert(100 + text.base, text.english);
+    }
     const StringTable &table = StringTable::builtIn();
     EXPECT_EQ(table.identifiers(), expected.keys());
     for (auto it = expected.begin(); it != expected.end(); ++it)
@@ -58,7 +48,7 @@ TEST_P(LanguageReadTest, TakesSwedishOrEnglishAndAsksAgainForAnythingElse)
 {
     FakeStore store;
     if (!GetParam().stored.isNull())
-        store.stored.insert(FakeStore::path(Settings::Application, Settings::OptionSection, Settings::LanguageKey),
+        store.stored.insert(FakeStore::path(Settings::language()),
                             GetParam().stored);
     EXPECT_EQ(Language::read(store), GetParam().offset);
 }
@@ -82,10 +72,10 @@ TEST(LanguageSaveTest, SavesTheDecimalText)
 {
     FakeStore store;
     Language::save(store, Language::English);
-    EXPECT_EQ(store.pending.value(FakeStore::path(Settings::Application, Settings::OptionSection, Settings::LanguageKey)),
+    EXPECT_EQ(store.pending.value(FakeStore::path(Settings::language())),
               u"100");
     Language::save(store, Language::Swedish);
-    EXPECT_EQ(store.pending.value(FakeStore::path(Settings::Application, Settings::OptionSection, Settings::LanguageKey)),
+    EXPECT_EQ(store.pending.value(FakeStore::path(Settings::language())),
               u"0");
 }
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <random>
 
 namespace huemark {
@@ -50,7 +51,7 @@ protected:
     static void saveSlots(SettingsStore &store, const QMap<QString, QString> &slotValues)
     {
         for (auto it = slotValues.begin(); it != slotValues.end(); ++it)
-            store.save(App, QStringLiteral("Colors"), it.key(), it.value());
+            store.save(QStringLiteral("Colors"), it.key(), it.value());
     }
 
     // What a new process would read: a parse of the bytes on disk (a copy
@@ -86,10 +87,10 @@ protected:
 
 TEST_F(SettingsStoreTest, AFirstRunReadsTheDefaultsAndWritesNothing)
 {
-    QtSettingsStore store;
-    EXPECT_EQ(store.get(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")), u"-1");
-    EXPECT_EQ(store.get(App, QStringLiteral("Option"), QStringLiteral("OnTop"), QStringLiteral("False")), u"False");
-    EXPECT_EQ(store.get(App, QStringLiteral("Colors"), QStringLiteral("0"), QString()), QString());
+    QtSettingsStore store{App};
+    EXPECT_EQ(store.get(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")), u"-1");
+    EXPECT_EQ(store.get(QStringLiteral("Option"), QStringLiteral("OnTop"), QStringLiteral("False")), u"False");
+    EXPECT_EQ(store.get(QStringLiteral("Colors"), QStringLiteral("0"), QString()), QString());
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
@@ -100,22 +101,22 @@ TEST_F(SettingsStoreTest, SlotsWithEveryByteValueSurviveARestart)
     for (int firstByte = 0; firstByte < 256; firstByte += 64) {
         const auto slotValues = slotBatch(firstByte);
         {
-            QtSettingsStore store;
+            QtSettingsStore store{App};
             saveSlots(store, slotValues);
             ASSERT_TRUE(store.commit());
         }
-        QtSettingsStore restarted;
+        QtSettingsStore restarted{App};
         for (auto it = slotValues.begin(); it != slotValues.end(); ++it) {
             EXPECT_EQ(readFromDisk(QStringLiteral("Colors/") + it.key()), it.value()) << "slot " << it.key().toStdString();
-            EXPECT_EQ(restarted.get(App, QStringLiteral("Colors"), it.key(), QStringLiteral("missing")), it.value());
+            EXPECT_EQ(restarted.get(QStringLiteral("Colors"), it.key(), QStringLiteral("missing")), it.value());
         }
     }
 }
 
 TEST_F(SettingsStoreTest, NothingReachesTheDiskBeforeTheCommit)
 {
-    QtSettingsStore store;
-    store.save(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
+    QtSettingsStore store{App};
+    store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
     EXPECT_FALSE(QFileInfo::exists(file));
     ASSERT_TRUE(store.commit());
     EXPECT_EQ(readFromDisk(QStringLiteral("Option/Language")), u"100");
@@ -127,7 +128,7 @@ TEST_F(SettingsStoreTest, ACommitReplacesTheFileWhole)
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
 
-    QtSettingsStore store;
+    QtSettingsStore store{App};
     saveSlots(store, slotBatch(0));
     ASSERT_TRUE(store.commit());
 
@@ -152,15 +153,29 @@ class DamagedFileTest : public SettingsStoreTest, public ::testing::WithParamInt
 TEST_P(DamagedFileTest, KeepsWhatItCanReadDefaultsTheRestAndRecoversOnSave)
 {
     writeFile(GetParam().content);
-    QtSettingsStore store;
+    QtSettingsStore store{App};
 
     // Each damaged file still holds Option/OnTop=True and a broken Language.
-    EXPECT_EQ(store.get(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")), u"-1");
-    EXPECT_EQ(store.get(App, QStringLiteral("Option"), QStringLiteral("OnTop"), QStringLiteral("False")), u"True");
+    EXPECT_EQ(store.get(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")), u"-1");
+    EXPECT_EQ(store.get(QStringLiteral("Option"), QStringLiteral("OnTop"), QStringLiteral("False")), u"True");
 
-    store.save(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
+    store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
     EXPECT_TRUE(store.commit());
     EXPECT_EQ(readFromDisk(QStringLiteral("Option/Language")), u"100");
+    EXPECT_EQ(readFromDisk(QStringLiteral("Option/OnTop")), u"True");
+}
+
+TEST_P(DamagedFileTest, ADamageFoundAtTheCommitKeepsWhatCanBeRead)
+{
+    writeFile("[Option]\nLanguage=0\n");
+    QtSettingsStore store{App};
+    EXPECT_EQ(store.get(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")), u"0");
+    // Someone else's hand, after this copy read the file.
+    writeFile(GetParam().content);
+
+    store.save(QStringLiteral("Colors"), QStringLiteral("2"), QStringLiteral("WXYZ"));
+    EXPECT_TRUE(store.commit());
+    EXPECT_EQ(readFromDisk(QStringLiteral("Colors/2")), u"WXYZ");
     EXPECT_EQ(readFromDisk(QStringLiteral("Option/OnTop")), u"True");
 }
 
@@ -183,8 +198,8 @@ TEST_F(SettingsStoreTest, AFileOfGarbageGivesDefaults)
         garbage.append(char(random() % 256));
     writeFile(garbage);
 
-    QtSettingsStore store;
-    EXPECT_EQ(store.get(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")), u"-1");
+    QtSettingsStore store{App};
+    EXPECT_EQ(store.get(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")), u"-1");
     saveSlots(store, slotBatch(0));
     EXPECT_TRUE(store.commit());
     EXPECT_EQ(readFromDisk(QStringLiteral("Colors/1")), slotBatch(0).value(QStringLiteral("1")));
@@ -193,9 +208,9 @@ TEST_F(SettingsStoreTest, AFileOfGarbageGivesDefaults)
 TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileGivesDefaultsAndAFailedSave)
 {
     ASSERT_TRUE(QDir().mkpath(file));
-    QtSettingsStore store;
-    EXPECT_EQ(store.get(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")), u"-1");
-    store.save(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("0"));
+    QtSettingsStore store{App};
+    EXPECT_EQ(store.get(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")), u"-1");
+    store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("0"));
     EXPECT_FALSE(store.commit());
     EXPECT_TRUE(QFileInfo(file).isDir());
 }
@@ -208,10 +223,10 @@ TEST_F(SettingsStoreTest, AnUnreadableFileGivesDefaultsAndIsNotOverwritten)
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0), 0);
 
     const int result = testing::runUnprivileged([] {
-        QtSettingsStore store;
-        if (store.get(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")) != u"-1")
+        QtSettingsStore store{App};
+        if (store.get(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")) != u"-1")
             return 1;
-        store.save(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
+        store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
         return store.commit() ? 2 : 0;
     });
 
@@ -227,10 +242,10 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderKeepsTheStoredValues)
     ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0555), 0);
 
     const int result = testing::runUnprivileged([] {
-        QtSettingsStore store;
-        if (store.get(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")) != u"0")
+        QtSettingsStore store{App};
+        if (store.get(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("-1")) != u"0")
             return 1;
-        store.save(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
+        store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
         return store.commit() ? 2 : 0;
     });
 
@@ -238,7 +253,7 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderKeepsTheStoredValues)
     EXPECT_EQ(fileBytes(), QByteArray("[Option]\nLanguage=0\n"));
 }
 
-TEST_F(SettingsStoreTest, AFullDiskLosesNothingThatWasStored)
+TEST_F(SettingsStoreTest, AFullDiskLosesNothingThatWasStoredAndTheNextCommitTriesAgain)
 {
     // A file size limit fails writes as a full disk does.
     const QByteArray previous = "[Option]\nLanguage=0\n[Notes]\nlong=" + QByteArray(8192, 'x') + "\n";
@@ -251,17 +266,19 @@ TEST_F(SettingsStoreTest, AFullDiskLosesNothingThatWasStored)
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    bool committed = true;
-    {
-        QtSettingsStore store;
-        saveSlots(store, slotBatch(0));
-        committed = store.commit();
-    }
+    QtSettingsStore store{App};
+    saveSlots(store, slotBatch(0));
+    const bool committed = store.commit();
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(committed);
     EXPECT_EQ(fileBytes(), previous);
+    // The copy goes on with what it saved, and writes it once there is room.
+    EXPECT_EQ(store.get(QStringLiteral("Colors"), QStringLiteral("3"), QString()), slotBatch(0).value(QStringLiteral("3")));
+    EXPECT_TRUE(store.commit());
+    EXPECT_EQ(readFromDisk(QStringLiteral("Colors/3")), slotBatch(0).value(QStringLiteral("3")));
+    EXPECT_EQ(readFromDisk(QStringLiteral("Notes/long")), QString(8192, u'x'));
 }
 
 TEST_F(SettingsStoreTest, ALockLeftByNobodyDoesNotStallTheSave)
@@ -272,8 +289,8 @@ TEST_F(SettingsStoreTest, ALockLeftByNobodyDoesNotStallTheSave)
     lock.write("not a lock\x01\x02");
     lock.close();
 
-    QtSettingsStore store;
-    store.save(App, QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
+    QtSettingsStore store{App};
+    store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(store.commit());
@@ -287,7 +304,7 @@ TEST_F(SettingsStoreTest, AKillDuringSavesLeavesOneWholeBatch)
     const auto first = slotBatch(0);
     const auto second = slotBatch(100);
     {
-        QtSettingsStore store;
+        QtSettingsStore store{App};
         saveSlots(store, first);
         ASSERT_TRUE(store.commit());
     }
@@ -298,7 +315,7 @@ TEST_F(SettingsStoreTest, AKillDuringSavesLeavesOneWholeBatch)
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = 0;; ++i) {
-                QtSettingsStore store;
+                QtSettingsStore store{App};
                 saveSlots(store, i % 2 ? first : second);
                 store.commit();
             }
@@ -314,6 +331,151 @@ TEST_F(SettingsStoreTest, AKillDuringSavesLeavesOneWholeBatch)
             ASSERT_EQ(readFromDisk(QStringLiteral("Colors/") + it.key()), it.value())
                 << "round " << round << ", slot " << it.key().toStdString();
     }
+}
+
+TEST_F(SettingsStoreTest, APathWithPercentSignsKeepsItsFilesBesideIt)
+{
+    // QString::arg would read "%1" in the folder's name as a place to fill.
+    const QString odd = dir.filePath(QStringLiteral("odd %1 %2 folder"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, odd);
+    file = QtSettingsStore::fileName(App);
+    ASSERT_TRUE(file.startsWith(odd));
+
+    QtSettingsStore store{App};
+    saveSlots(store, slotBatch(0));
+    ASSERT_TRUE(store.commit());
+
+    EXPECT_EQ(readFromDisk(QStringLiteral("Colors/0")), slotBatch(0).value(QStringLiteral("0")));
+    EXPECT_EQ(QDir(odd).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("Huemark")});
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Huemark.conf")});
+}
+
+// Two copies of the program, one per display, share the file. Each is a
+// process of its own that read the file when it started.
+class TwoCopiesTest : public SettingsStoreTest
+{
+protected:
+    // Runs body in a child process once the parent says so; the child has
+    // read the store before that.
+    struct Copy
+    {
+        pid_t pid = -1;
+        int go[2] = {-1, -1};
+        int done[2] = {-1, -1};
+    };
+
+    Copy start(const std::function<void(QtSettingsStore &)> &afterStart,
+               const std::function<void(QtSettingsStore &)> &onGo)
+    {
+        Copy copy;
+        if (::pipe(copy.go) != 0 || ::pipe(copy.done) != 0)
+            return copy;
+        copy.pid = ::fork();
+        if (copy.pid == 0) {
+            QtSettingsStore store{App};
+            afterStart(store);
+            char signal = 0;
+            if (::write(copy.done[1], "r", 1) != 1 || ::read(copy.go[0], &signal, 1) != 1)
+                ::_exit(3);
+            onGo(store);
+            ::_exit(::write(copy.done[1], "d", 1) == 1 ? 0 : 4);
+        }
+        char ready = 0;
+        if (::read(copy.done[0], &ready, 1) != 1)
+            ADD_FAILURE() << "the copy did not start";
+        return copy;
+    }
+
+    static void go(Copy &copy)
+    {
+        char finished = 0;
+        ASSERT_EQ(::write(copy.go[1], "g", 1), 1);
+        ASSERT_EQ(::read(copy.done[0], &finished, 1), 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(copy.pid, &status, 0), copy.pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (int fd : {copy.go[0], copy.go[1], copy.done[0], copy.done[1]})
+            ::close(fd);
+    }
+};
+
+TEST_F(TwoCopiesTest, NeitherCopyUndoesTheOthersSavesWhicheverSavesLast)
+{
+    for (const bool colourFirst : {true, false}) {
+        QFile::remove(file);
+        const QString colour = QString::fromLatin1("\x12\x34\x56\0", 4);
+        const auto readLanguage = [](QtSettingsStore &store) { store.get(QStringLiteral("Option"), QStringLiteral("Language"), QString()); };
+        Copy a = start(readLanguage, [](QtSettingsStore &store) {
+            store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("0"));
+            store.commit();
+        });
+        Copy b = start(readLanguage, [&](QtSettingsStore &store) {
+            store.save(QStringLiteral("Colors"), QStringLiteral("4"), colour);
+            store.commit();
+        });
+        go(colourFirst ? b : a);
+        go(colourFirst ? a : b);
+
+        EXPECT_EQ(readFromDisk(QStringLiteral("Option/Language")), u"0") << "colour first: " << colourFirst;
+        EXPECT_EQ(readFromDisk(QStringLiteral("Colors/4")), colour) << "colour first: " << colourFirst;
+    }
+}
+
+TEST_F(TwoCopiesTest, InterleavedSavesOfBothCopiesAllArrive)
+{
+    writeFile("[Option]\nLanguage=100\n");
+    // Both copies save at once, again and again, each its own keys; the
+    // last value of each copy's keys must be on disk at the end.
+    constexpr int Rounds = 40;
+    std::vector<pid_t> copies;
+    for (const char *section : {"A", "B"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            QtSettingsStore store{App};
+            bool allCommitted = true;
+            for (int round = 1; round <= Rounds; ++round) {
+                store.save(QLatin1String(section), QStringLiteral("round"), QString::number(round));
+                store.save(QLatin1String(section), QStringLiteral("slot%1").arg(round % 3), QString::number(round));
+                allCommitted = store.commit() && allCommitted;
+            }
+            ::_exit(allCommitted ? 0 : 1);
+        }
+        copies.push_back(pid);
+    }
+    for (const pid_t pid : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a commit failed";
+    }
+    for (const char *section : {"A", "B"}) {
+        const QString prefix = QLatin1String(section) + u'/';
+        EXPECT_EQ(readFromDisk(prefix + QStringLiteral("round")), QString::number(Rounds)) << section;
+        for (int slot = 0; slot < 3; ++slot) {
+            const int last = Rounds - (Rounds - slot) % 3;
+            EXPECT_EQ(readFromDisk(prefix + QStringLiteral("slot%1").arg(slot)), QString::number(last)) << section;
+        }
+    }
+    EXPECT_EQ(readFromDisk(QStringLiteral("Option/Language")), u"100");
+}
+
+TEST_F(SettingsStoreTest, ACopyGoesOnReadingItsOwnValues)
+{
+    writeFile("[Option]\nLanguage=100\n");
+    QtSettingsStore mine{App};
+    EXPECT_EQ(mine.get(QStringLiteral("Option"), QStringLiteral("Language"), QString()), u"100");
+    {
+        QtSettingsStore other{App};
+        other.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("0"));
+        ASSERT_TRUE(other.commit());
+    }
+    EXPECT_EQ(mine.get(QStringLiteral("Option"), QStringLiteral("Language"), QString()), u"100");
+    mine.save(QStringLiteral("Colors"), QStringLiteral("0"), QStringLiteral("ABCD"));
+    EXPECT_EQ(mine.get(QStringLiteral("Colors"), QStringLiteral("0"), QString()), u"ABCD") << "before the commit too";
+    ASSERT_TRUE(mine.commit());
+    EXPECT_EQ(readFromDisk(QStringLiteral("Option/Language")), u"0");
 }
 
 } // namespace

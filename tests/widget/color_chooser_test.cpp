@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -17,15 +19,22 @@ namespace {
 
 using testing::ModalAnswer;
 
-// The sixteen colours as the dialog draws them: its second colour grid,
-// two rows of eight, filled column by column.
-QList<QColor> shownCustomColors(QColorDialog *dialog)
+// The dialog's two colour grids: the basic colours, then the custom ones.
+QList<QWidget *> colorGrids(QColorDialog *dialog)
 {
     QList<QWidget *> grids;
     for (QWidget *child : dialog->findChildren<QWidget *>()) {
         if (QByteArray(child->metaObject()->className()) == "QWellArray")
             grids.append(child);
     }
+    return grids;
+}
+
+// The sixteen colours as the dialog draws them: its second colour grid,
+// two rows of eight, filled column by column.
+QList<QColor> shownCustomColors(QColorDialog *dialog)
+{
+    const QList<QWidget *> grids = colorGrids(dialog);
     if (grids.size() != 2)
         return {};
     QWidget *custom = grids[1];
@@ -39,13 +48,11 @@ QList<QColor> shownCustomColors(QColorDialog *dialog)
     return colors;
 }
 
-CustomColors::Bytes bytesWith(int slot, int red, int green, int blue)
+CustomColors::Colors colorsWith(int slot, int red, int green, int blue)
 {
-    CustomColors::Bytes bytes = CustomColors::toBytes(CustomColors::whiteBuffer());
-    bytes[size_t(slot * 4)] = std::uint8_t(red);
-    bytes[size_t(slot * 4 + 1)] = std::uint8_t(green);
-    bytes[size_t(slot * 4 + 2)] = std::uint8_t(blue);
-    return bytes;
+    CustomColors::Colors colors = CustomColors::toColors(CustomColors::whiteBuffer());
+    colors[size_t(slot)] = colorRef(red, green, blue);
+    return colors;
 }
 
 class ColorChooserTest : public ::testing::Test
@@ -57,9 +64,9 @@ protected:
 
 TEST_F(ColorChooserTest, OpensOnTheRecordsColourAndGivesBackTheChoice)
 {
-    CustomColors::Bytes bytes = CustomColors::toBytes(CustomColors::whiteBuffer());
+    CustomColors::Colors colors = CustomColors::toColors(CustomColors::whiteBuffer());
     ChooseColorRecord record;
-    record.lpCustColors = &bytes;
+    record.lpCustColors = &colors;
     QColor openedOn;
     ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
         openedOn = dialog->currentColor();
@@ -75,10 +82,10 @@ TEST_F(ColorChooserTest, OpensOnTheRecordsColourAndGivesBackTheChoice)
 TEST_F(ColorChooserTest, ShowsExactlyTheProgramsSlotsWhateverQtsSharedFileHolds)
 {
     // The test main seeded Qt's shared file with red custom colours.
-    const CustomColors::Bytes stored = bytesWith(3, 0x10, 0x80, 0xF0);
-    CustomColors::Bytes bytes = stored;
+    const CustomColors::Colors stored = colorsWith(3, 0x10, 0x80, 0xF0);
+    CustomColors::Colors colors = stored;
     ChooseColorRecord record;
-    record.lpCustColors = &bytes;
+    record.lpCustColors = &colors;
     QList<QColor> shown;
     ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
         shown = shownCustomColors(dialog);
@@ -91,21 +98,21 @@ TEST_F(ColorChooserTest, ShowsExactlyTheProgramsSlotsWhateverQtsSharedFileHolds)
         const QColor expected = slot == 3 ? QColor(0x10, 0x80, 0xF0) : QColor(Qt::white);
         EXPECT_EQ(shown[slot], expected) << "slot " << slot;
     }
-    EXPECT_EQ(bytes, stored);
+    EXPECT_EQ(colors, stored);
 }
 
 TEST_F(ColorChooserTest, HandsBackEditedCustomColoursOnCancelToo)
 {
-    CustomColors::Bytes bytes = CustomColors::toBytes(CustomColors::whiteBuffer());
+    CustomColors::Colors colors = CustomColors::toColors(CustomColors::whiteBuffer());
     ChooseColorRecord record;
-    record.lpCustColors = &bytes;
+    record.lpCustColors = &colors;
     ModalAnswer<QColorDialog> answer([](QColorDialog *dialog) {
         QColorDialog::setCustomColor(0, QColor(1, 2, 3));
         dialog->reject();
     });
 
     EXPECT_FALSE(chooser.chooseColor(record));
-    EXPECT_EQ(bytes, bytesWith(0, 1, 2, 3));
+    EXPECT_EQ(colors, colorsWith(0, 1, 2, 3));
     EXPECT_EQ(record.rgbResult, 0u);
 }
 
@@ -118,9 +125,9 @@ TEST_F(ColorChooserTest, LeavesQtsSharedFileAlone)
     const QByteArray content = before.readAll();
 
     for (int pick = 0; pick < 2; ++pick) {
-        CustomColors::Bytes bytes = bytesWith(pick, 9, 9, 9);
+        CustomColors::Colors colors = colorsWith(pick, 9, 9, 9);
         ChooseColorRecord record;
-        record.lpCustColors = &bytes;
+        record.lpCustColors = &colors;
         ModalAnswer<QColorDialog> answer([](QColorDialog *dialog) {
             QColorDialog::setCustomColor(5, QColor(7, 7, 7));
             dialog->accept();
@@ -132,6 +139,85 @@ TEST_F(ColorChooserTest, LeavesQtsSharedFileAlone)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), content);
 }
+
+QPushButton *addToCustomColors(QColorDialog *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == u"&Add to Custom Colors")
+            return button;
+    }
+    return nullptr;
+}
+
+// Whatever the last pick did in the dialog, the next one opens as a new
+// dialog would: the focus on the basic colours, and "Add to Custom Colors"
+// writing to the first custom slot.
+struct EarlierPick
+{
+    const char *name;
+    std::function<void(QColorDialog *)> act;
+};
+
+void PrintTo(const EarlierPick &pick, std::ostream *out)
+{
+    *out << pick.name;
+}
+
+class FreshDialogTest : public ColorChooserTest, public ::testing::WithParamInterface<EarlierPick>
+{
+};
+
+TEST_P(FreshDialogTest, EveryPickOpensAsANewDialog)
+{
+    CustomColors::Colors colors = CustomColors::toColors(CustomColors::whiteBuffer());
+    ChooseColorRecord record;
+    record.lpCustColors = &colors;
+    ModalAnswer<QColorDialog> first([&](QColorDialog *dialog) {
+        GetParam().act(dialog);
+        dialog->reject();
+    });
+    chooser.chooseColor(record);
+    ASSERT_EQ(first.answers(), 1);
+
+    colors = CustomColors::toColors(CustomColors::whiteBuffer());
+    QWidget *focusAtOpen = nullptr;
+    QList<QWidget *> grids;
+    ModalAnswer<QColorDialog> second([&](QColorDialog *dialog) {
+        focusAtOpen = QApplication::focusWidget();
+        grids = colorGrids(dialog);
+        dialog->setCurrentColor(QColor(0x40, 0x50, 0x60));
+        addToCustomColors(dialog)->click();
+        dialog->accept();
+    });
+    ASSERT_TRUE(chooser.chooseColor(record));
+    ASSERT_EQ(grids.size(), 2);
+    EXPECT_EQ(focusAtOpen, grids[0]) << "the focus is not on the basic colours";
+    EXPECT_EQ(colors, colorsWith(0, 0x40, 0x50, 0x60));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FreshDialogTest,
+    ::testing::Values(EarlierPick{"addedTwice",
+                                  [](QColorDialog *dialog) {
+                                      addToCustomColors(dialog)->click();
+                                      addToCustomColors(dialog)->click();
+                                  }},
+                      EarlierPick{"clickedACustomCell",
+                                  [](QColorDialog *dialog) {
+                                      QWidget *custom = colorGrids(dialog).value(1);
+                                      // Second row, fourth column: slot 7.
+                                      const QPoint cell(custom->width() / 8 * 3 + custom->width() / 16,
+                                                        custom->height() * 3 / 4);
+                                      QTest::mouseClick(custom, Qt::LeftButton, {}, cell);
+                                  }},
+                      EarlierPick{"focusOnTheCustomColours",
+                                  [](QColorDialog *dialog) {
+                                      QWidget *custom = colorGrids(dialog).value(1);
+                                      custom->setFocus();
+                                      QTest::keyClick(custom, Qt::Key_Right);
+                                      QTest::keyClick(custom, Qt::Key_Down);
+                                  }}),
+    [](const auto &info) { return info.param.name; });
 
 } // namespace
 } // namespace huemark

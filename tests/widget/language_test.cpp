@@ -4,6 +4,7 @@
 #include "language/language_choice.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
+#include "support/expected_texts.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -23,40 +24,18 @@ namespace {
 
 using namespace huemark::testing;
 
-struct Caption
-{
-    QAction *MainWindow::*item;
-    const char *name;
-    QString swedish;
-    QString english;
-};
-
-// In the order the relabelling goes.
-const Caption Captions[] = {
-    {&MainWindow::mnuArkiv, "mnuArkiv", QStringLiteral("&Arkiv"), QStringLiteral("&File")},
-    {&MainWindow::mnuAvsluta, "mnuAvsluta", QStringLiteral("&Avsluta"), QStringLiteral("&Exit")},
-    {&MainWindow::mnuRun, "mnuRun", QStringLiteral("&Kör!"), QStringLiteral("&Run!")},
-    {&MainWindow::mnuSprak, "mnuSprak", QStringLiteral("&Språk"), QStringLiteral("&Language")},
-    {&MainWindow::mnuEng, "mnuEng", QStringLiteral("&English"), QStringLiteral("&English")},
-    {&MainWindow::mnuSve, "mnuSve", QStringLiteral("&Svenska"), QStringLiteral("&Svenska")},
-    {&MainWindow::mnuHelp, "mnuHelp", QStringLiteral("&Hjälp"), QStringLiteral("&Help")},
-    {&MainWindow::mnuInnehall, "mnuInnehall", QStringLiteral("&Innehåll"), QStringLiteral("&Contents")},
-    {&MainWindow::mnuSok, "mnuSok", QStringLiteral("&Sök hjälp om.."), QStringLiteral("&Search for help on..")},
-    {&MainWindow::mnuUseHelp, "mnuUseHelp", QStringLiteral("&Använda hjälp"), QStringLiteral("&Using Help")},
-    {&MainWindow::mnuOm, "mnuOm", QStringLiteral("&Om"), QStringLiteral("&About")},
-    {&MainWindow::mnuAlternativ, "mnuAlternativ", QStringLiteral("Alternati&v"), QStringLiteral("&Options")},
-    {&MainWindow::mnuOverst, "mnuOverst", QStringLiteral("&Alltid överst"), QStringLiteral("&Always on top")},
-};
-
 class MenuLanguageTest : public ::testing::Test
 {
 protected:
     void expectCaptions(bool swedish)
     {
-        for (const Caption &caption : Captions)
-            EXPECT_EQ((window.*caption.item)->text(), swedish ? caption.swedish : caption.english) << caption.name;
-        EXPECT_EQ(window.mnuSve->isChecked(), swedish);
-        EXPECT_EQ(window.mnuEng->isChecked(), !swedish);
+        for (const ExpectedText &text : ExpectedTexts) {
+            if (text.shownOn) {
+                EXPECT_EQ(child(window, text.shownOn)->text(), swedish ? text.swedish : text.english) << text.shownOn;
+            }
+        }
+        EXPECT_EQ(child(window, "mnuSve")->isChecked(), swedish);
+        EXPECT_EQ(child(window, "mnuEng")->isChecked(), !swedish);
         EXPECT_EQ(state.LanguageOffset, swedish ? Language::Swedish : Language::English);
     }
 
@@ -69,27 +48,28 @@ protected:
 TEST_F(MenuLanguageTest, EveryMenuReadsInTheChosenLanguageAtOnce)
 {
     expectCaptions(true);
-    window.mnuEng->trigger();
+    child(window, "mnuEng")->trigger();
     expectCaptions(false);
-    window.mnuEng->trigger(); // the current one again changes nothing
+    child(window, "mnuEng")->trigger(); // the current one again changes nothing
     expectCaptions(false);
-    window.mnuSve->trigger();
+    child(window, "mnuSve")->trigger();
     expectCaptions(true);
 }
 
 TEST_F(MenuLanguageTest, RelabelsTheThirteenItemsInTheirOrder)
 {
     QStringList order;
-    for (const Caption &caption : Captions) {
-        QAction *action = window.*caption.item;
+    QStringList expected;
+    for (const ExpectedText &text : ExpectedTexts) {
+        if (!text.shownOn)
+            continue;
+        expected.append(QString::fromLatin1(text.shownOn));
+        QAction *action = child(window, text.shownOn);
         action->setText(QString());
         QObject::connect(action, &QAction::changed, &window, [&order, action] { order.append(action->objectName()); });
     }
     window.Language_Change();
 
-    QStringList expected;
-    for (const Caption &caption : Captions)
-        expected.append(QString::fromLatin1(caption.name));
     EXPECT_EQ(order, expected);
 }
 
@@ -97,7 +77,7 @@ TEST_F(MenuLanguageTest, EveryMenuBarItemStaysInSightInBothLanguages)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (QAction *language : {window.mnuEng, window.mnuSve}) {
+    for (QAction *language : {child(window, "mnuEng"), child(window, "mnuSve")}) {
         language->trigger();
         QCoreApplication::processEvents();
         QList<QAction *> seen;
@@ -138,11 +118,11 @@ TEST(QtDialogLanguageTest, TheColourDialogSpeaksTheChosenLanguage)
         dialog->reject();
     });
     texts = &swedish;
-    window.mnuRun->trigger();
-    window.mnuEng->trigger();
+    child(window, "mnuRun")->trigger();
+    child(window, "mnuEng")->trigger();
     texts = &english;
     answer.again();
-    window.mnuRun->trigger();
+    child(window, "mnuRun")->trigger();
     ASSERT_EQ(answer.answers(), 2);
 
     ASSERT_FALSE(swedish.isEmpty());
@@ -178,17 +158,17 @@ TEST_F(LanguageDialogTest, OpensWithEnglishSelectedAndTheFocusOnOk)
 {
     open();
     EXPECT_EQ(dialog.windowTitle(), u"Language selection");
-    EXPECT_TRUE(dialog.optLanguage[0]->isChecked());
-    EXPECT_EQ(dialog.optLanguage[0]->text(), u"English");
-    EXPECT_EQ(dialog.optLanguage[1]->text(), u"Svenska");
-    EXPECT_EQ(dialog.cmdOK->text(), u"&OK");
-    EXPECT_TRUE(dialog.cmdOK->isDefault());
-    EXPECT_EQ(QApplication::focusWidget(), dialog.cmdOK);
+    EXPECT_TRUE(child<QRadioButton>(dialog, "optLanguage0")->isChecked());
+    EXPECT_EQ(child<QRadioButton>(dialog, "optLanguage0")->text(), u"English");
+    EXPECT_EQ(child<QRadioButton>(dialog, "optLanguage1")->text(), u"Svenska");
+    EXPECT_EQ(child<QPushButton>(dialog, "cmdOK")->text(), u"&OK");
+    EXPECT_TRUE(child<QPushButton>(dialog, "cmdOK")->isDefault());
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(dialog, "cmdOK"));
     EXPECT_EQ(dialog.size(), QSize(202, 75));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-    EXPECT_EQ(dialog.optLanguage[0]->geometry(), QRect(16, 16, 89, 17));
-    EXPECT_EQ(dialog.optLanguage[1]->geometry(), QRect(16, 40, 89, 17));
-    EXPECT_EQ(dialog.cmdOK->geometry(), QRect(112, 24, 81, 25));
+    EXPECT_EQ(child<QRadioButton>(dialog, "optLanguage0")->geometry(), QRect(16, 16, 89, 17));
+    EXPECT_EQ(child<QRadioButton>(dialog, "optLanguage1")->geometry(), QRect(16, 40, 89, 17));
+    EXPECT_EQ(child<QPushButton>(dialog, "cmdOK")->geometry(), QRect(112, 24, 81, 25));
     const Qt::WindowFlags flags = dialog.windowFlags();
     EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowMaximizeButtonHint));
@@ -198,12 +178,12 @@ TEST_F(LanguageDialogTest, TabGoesFromOkToTheLanguagesAndBack)
 {
     open();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.optLanguage[1]);
+    EXPECT_EQ(QApplication::focusWidget(), child<QRadioButton>(dialog, "optLanguage1"));
     // The two options are one stop; arrows move between them.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.optLanguage[0]);
+    EXPECT_EQ(QApplication::focusWidget(), child<QRadioButton>(dialog, "optLanguage0"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.cmdOK);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(dialog, "cmdOK"));
 }
 
 struct Answer
@@ -229,30 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LanguageAnswerTest,
     ::testing::Values(
         Answer{"enter", [](LanguageDialog &d) { QTest::keyClick(&d, Qt::Key_Return); }, Language::English},
-        Answer{"space", [](LanguageDialog &d) { QTest::keyClick(d.cmdOK, Qt::Key_Space); }, Language::English},
+        Answer{"space", [](LanguageDialog &d) { QTest::keyClick(child<QPushButton>(d, "cmdOK"), Qt::Key_Space); }, Language::English},
         Answer{"svenskaThenOk",
                [](LanguageDialog &d) {
-                   QTest::mouseClick(d.optLanguage[1], Qt::LeftButton);
-                   QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+                   QTest::mouseClick(child<QRadioButton>(d, "optLanguage1"), Qt::LeftButton);
+                   QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
                },
                Language::Swedish},
         Answer{"doubleClickSvenska",
                [](LanguageDialog &d) {
-                   QTest::mouseClick(d.optLanguage[1], Qt::LeftButton);
-                   QTest::mouseDClick(d.optLanguage[1], Qt::LeftButton);
+                   QTest::mouseClick(child<QRadioButton>(d, "optLanguage1"), Qt::LeftButton);
+                   QTest::mouseDClick(child<QRadioButton>(d, "optLanguage1"), Qt::LeftButton);
                },
                Language::Swedish},
         Answer{"doubleClickEnglishAfterSvenska",
                [](LanguageDialog &d) {
-                   d.optLanguage[1]->setChecked(true);
-                   QTest::mouseClick(d.optLanguage[0], Qt::LeftButton);
-                   QTest::mouseDClick(d.optLanguage[0], Qt::LeftButton);
+                   child<QRadioButton>(d, "optLanguage1")->setChecked(true);
+                   QTest::mouseClick(child<QRadioButton>(d, "optLanguage0"), Qt::LeftButton);
+                   QTest::mouseDClick(child<QRadioButton>(d, "optLanguage0"), Qt::LeftButton);
                },
                Language::English},
         // Closing it another way takes the selected language, as OK would.
         Answer{"escapeAfterSvenska",
                [](LanguageDialog &d) {
-                   d.optLanguage[1]->setChecked(true);
+                   child<QRadioButton>(d, "optLanguage1")->setChecked(true);
                    QTest::keyClick(&d, Qt::Key_Escape);
                },
                Language::Swedish},

@@ -32,12 +32,6 @@ protected:
         return window;
     }
 
-    template <typename T>
-    T *child(const char *name)
-    {
-        return window.findChild<T *>(QString::fromLatin1(name));
-    }
-
     FakeServices fakes;
     FakeTerminator &terminator = fakes.terminator;
     ProgramState state{100, false};
@@ -64,7 +58,7 @@ TEST_F(MainWindowTest, PlacesTheListAndThePicture)
 {
     shown();
     EXPECT_EQ(window.historyView()->geometry(), QRect(0, 0, 89, 56));
-    auto *picture = child<QLabel>("Picture1");
+    auto *picture = child<QLabel>(window, "Picture1");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->geometry(), QRect(88, 0, 81, 65));
     EXPECT_EQ(picture->pixmap().size(), QSize(81, 61));
@@ -78,7 +72,7 @@ TEST_F(MainWindowTest, TheListHasTheFocusAndThePictureComesNext)
     shown();
     EXPECT_EQ(QApplication::focusWidget(), window.historyView());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), child<QLabel>("Picture1"));
+    EXPECT_EQ(QApplication::focusWidget(), child<QLabel>(window, "Picture1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), window.historyView());
 }
@@ -91,18 +85,18 @@ TEST_F(MainWindowTest, HasTheWholeMenuTree)
         QAction *parent; // null: on the menu bar
     };
     const Item tree[] = {
-        {window.mnuArkiv, nullptr},          {window.mnuAvsluta, window.mnuArkiv},
-        {window.mnuRun, nullptr},            {window.mnuAlternativ, nullptr},
-        {window.mnuOverst, window.mnuAlternativ}, {window.mnuSprak, window.mnuAlternativ},
-        {window.mnuEng, window.mnuSprak},    {window.mnuSve, window.mnuSprak},
-        {window.mnuHelp, nullptr},           {window.mnuInnehall, window.mnuHelp},
-        {window.mnuSok, window.mnuHelp},     {window.mnuUseHelp, window.mnuHelp},
-        {window.streck, window.mnuHelp},     {window.mnuOm, window.mnuHelp},
+        {child(window, "mnuArkiv"), nullptr},          {child(window, "mnuAvsluta"), child(window, "mnuArkiv")},
+        {child(window, "mnuRun"), nullptr},            {child(window, "mnuAlternativ"), nullptr},
+        {child(window, "mnuOverst"), child(window, "mnuAlternativ")}, {child(window, "mnuSprak"), child(window, "mnuAlternativ")},
+        {child(window, "mnuEng"), child(window, "mnuSprak")},    {child(window, "mnuSve"), child(window, "mnuSprak")},
+        {child(window, "mnuHelp"), nullptr},           {child(window, "mnuInnehall"), child(window, "mnuHelp")},
+        {child(window, "mnuSok"), child(window, "mnuHelp")},     {child(window, "mnuUseHelp"), child(window, "mnuHelp")},
+        {child(window, "streck"), child(window, "mnuHelp")},     {child(window, "mnuOm"), child(window, "mnuHelp")},
     };
     QList<QAction *> menuBarItems;
     for (QMenuBar *row : window.menuRows()->rows())
         menuBarItems += row->actions();
-    EXPECT_EQ(menuBarItems, (QList<QAction *>{window.mnuArkiv, window.mnuRun, window.mnuAlternativ, window.mnuHelp}));
+    EXPECT_EQ(menuBarItems, (QList<QAction *>{child(window, "mnuArkiv"), child(window, "mnuRun"), child(window, "mnuAlternativ"), child(window, "mnuHelp")}));
 
     for (const Item &item : tree) {
         ASSERT_NE(item.action, nullptr);
@@ -111,16 +105,16 @@ TEST_F(MainWindowTest, HasTheWholeMenuTree)
             EXPECT_TRUE(item.parent->menu()->actions().contains(item.action)) << item.action->objectName().toStdString();
         }
         // Only the current language (English here) carries a check mark.
-        EXPECT_EQ(item.action->isChecked(), item.action == window.mnuEng) << item.action->objectName().toStdString();
-        if (item.action != window.streck) {
+        EXPECT_EQ(item.action->isChecked(), item.action == child(window, "mnuEng")) << item.action->objectName().toStdString();
+        if (item.action != child(window, "streck")) {
             EXPECT_FALSE(item.action->text().isEmpty()) << item.action->objectName().toStdString();
         }
     }
-    EXPECT_TRUE(window.streck->isSeparator());
-    EXPECT_EQ(window.mnuRun->menu(), nullptr) << "Run! is a command, not a submenu";
-    EXPECT_EQ(window.mnuInnehall->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(window.mnuHelp->menu()->actions(),
-              (QList<QAction *>{window.mnuInnehall, window.mnuSok, window.mnuUseHelp, window.streck, window.mnuOm}));
+    EXPECT_TRUE(child(window, "streck")->isSeparator());
+    EXPECT_EQ(child(window, "mnuRun")->menu(), nullptr) << "Run! is a command, not a submenu";
+    EXPECT_EQ(child(window, "mnuInnehall")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(child(window, "mnuHelp")->menu()->actions(),
+              (QList<QAction *>{child(window, "mnuInnehall"), child(window, "mnuSok"), child(window, "mnuUseHelp"), child(window, "streck"), child(window, "mnuOm")}));
 }
 
 TEST_F(MainWindowTest, EveryMenuBarItemIsInSight)
@@ -144,7 +138,7 @@ TEST_F(MainWindowTest, RunActsAtOnceAndPutsTheCodeOnTheClipboardAndTheList)
 {
     shown();
     dialog.answer = colorRef(0, 255, 128);
-    window.mnuRun->trigger();
+    child(window, "mnuRun")->trigger();
 
     ASSERT_EQ(dialog.seen.size(), 1u);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"#00FF80");
@@ -201,7 +195,7 @@ TEST_F(MainWindowTest, TheKeyDownHandlerGetsTheKeyCodeAndTheModifierBits)
 TEST_F(MainWindowTest, TheCloseBoxAndExitBothEndTheProgramOnce)
 {
     shown();
-    window.mnuAvsluta->trigger();
+    child(window, "mnuAvsluta")->trigger();
     EXPECT_EQ(terminator.terminations, 1);
     window.close();
     EXPECT_EQ(terminator.terminations, 1);
@@ -217,7 +211,7 @@ TEST_F(MainWindowTest, TheCloseBoxEndsTheProgram)
 TEST_F(MainWindowTest, EveryControlAndMenuItemHasAName)
 {
     EXPECT_FALSE(window.historyView()->accessibleName().isEmpty());
-    EXPECT_FALSE(child<QLabel>("Picture1")->accessibleName().isEmpty());
+    EXPECT_FALSE(child<QLabel>(window, "Picture1")->accessibleName().isEmpty());
     for (QMenuBar *row : window.menuRows()->rows())
         EXPECT_FALSE(row->accessibleName().isEmpty());
     for (QAction *action : window.findChildren<QAction *>()) {

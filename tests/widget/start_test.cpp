@@ -1,7 +1,7 @@
 #include "app/start_program.h"
 
 #include "app/instance_guard.h"
-#include "app/settings_keys.h"
+#include "app/settings.h"
 #include "language/language_choice.h"
 #include "language/language_dialog.h"
 #include "main_window/main_window.h"
@@ -21,7 +21,7 @@ namespace {
 
 using namespace huemark::testing;
 
-const QString LanguagePath = FakeStore::path(Settings::Application, Settings::OptionSection, Settings::LanguageKey);
+const QString LanguagePath = FakeStore::path(Settings::language());
 
 class StartTest : public ::testing::Test
 {
@@ -34,8 +34,8 @@ protected:
             dialogShown = true;
             for (QWidget *window : QApplication::topLevelWidgets())
                 mainWindowDuringDialog |= qobject_cast<MainWindow *>(window) != nullptr;
-            dialog->optLanguage[chooseOption]->setChecked(true);
-            dialog->cmdOK->click();
+            dialog->findChild<QRadioButton *>(QStringLiteral("optLanguage%1").arg(chooseOption))->setChecked(true);
+            child<QPushButton>(*dialog, "cmdOK")->click();
         });
         return std::unique_ptr<MainWindow>(StartProgram(state, fakes.services, guard));
     }
@@ -56,8 +56,8 @@ TEST_F(StartTest, AFirstStartAsksForTheLanguageBeforeTheMainWindow)
     EXPECT_TRUE(dialogShown);
     EXPECT_FALSE(mainWindowDuringDialog);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->mnuArkiv->text(), u"&Arkiv");
-    EXPECT_TRUE(window->mnuSve->isChecked());
+    EXPECT_EQ(child(*window, "mnuArkiv")->text(), u"&Arkiv");
+    EXPECT_TRUE(child(*window, "mnuSve")->isChecked());
 }
 
 struct Stored
@@ -80,8 +80,8 @@ TEST_P(StoredLanguageStartTest, StartsInTheStoredLanguageOrAsks)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(dialogShown, GetParam().asks);
     EXPECT_EQ(state.LanguageOffset, GetParam().offset);
-    EXPECT_EQ(window->mnuArkiv->text(), GetParam().offset == Language::Swedish ? u"&Arkiv" : u"&File");
-    EXPECT_EQ(window->mnuSve->isChecked(), GetParam().offset == Language::Swedish);
+    EXPECT_EQ(child(*window, "mnuArkiv")->text(), GetParam().offset == Language::Swedish ? u"&Arkiv" : u"&File");
+    EXPECT_EQ(child(*window, "mnuSve")->isChecked(), GetParam().offset == Language::Swedish);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoredLanguageStartTest,
@@ -97,7 +97,7 @@ TEST_F(StartTest, ClosingTheWindowStoresTheLanguageAndEnds)
     fakes.store.stored.insert(LanguagePath, QStringLiteral("100"));
     const auto window = start();
     ASSERT_NE(window, nullptr);
-    window->mnuSve->trigger();
+    child(*window, "mnuSve")->trigger();
     EXPECT_EQ(fakes.store.commits, 0) << "a switch is stored only at the end";
 
     window->close();
