@@ -1,14 +1,12 @@
 #include "app/clipboard_handover.h"
 
+#include "app/logging.h"
+
 #include <QClipboard>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace huemark {
 
@@ -30,24 +28,22 @@ void handOverClipboard(const QString &keeperPath)
     if (text.isEmpty())
         return;
 
-    if (!QProcess::startDetached(keeperPath, {QStringLiteral("--"), text})) {
-        std::fprintf(stderr, "huemark: cannot start %s; the clipboard empties as Huemark ends\n",
-                     qPrintable(keeperPath));
-        return;
-    }
-
-    // The keeper's claim arrives as an X event; wait for it, but not for long.
-    const QDeadlineTimer deadline(KeeperPatienceMs);
+    // The keeper's claim arrives as an X event, which tells Qt that this
+    // program no longer owns the clipboard; wait for it, but not for long.
     QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!clipboard->ownsClipboard() || deadline.hasExpired())
+    QObject::connect(clipboard, &QClipboard::changed, &loop, [&](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
             loop.quit();
     });
-    poll.start(10);
+    QTimer::singleShot(KeeperPatienceMs, &loop, &QEventLoop::quit);
+
+    if (!QProcess::startDetached(keeperPath, {QStringLiteral("--"), text})) {
+        qCWarning(lcApp, "cannot start %s; the clipboard empties as Huemark ends", qPrintable(keeperPath));
+        return;
+    }
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (clipboard->ownsClipboard())
-        std::fprintf(stderr, "huemark: the clipboard keeper did not answer in time\n");
+        qCWarning(lcApp, "the clipboard keeper did not answer in time; the clipboard empties as Huemark ends");
 }
 
 } // namespace huemark

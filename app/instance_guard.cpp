@@ -1,5 +1,7 @@
 #include "app/instance_guard.h"
 
+#include "app/logging.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
@@ -12,7 +14,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdio>
 
 namespace huemark {
 
@@ -79,8 +80,7 @@ InstanceGuard::Claim InstanceGuard::claim()
     }
 
     if (m_lock->error() != QLockFile::LockFailedError) {
-        std::fprintf(stderr, "huemark: cannot create %s; not checking for another running copy\n",
-                     qPrintable(m_lockPath));
+        qCWarning(lcApp, "cannot create %s; not checking for another running copy", qPrintable(m_lockPath));
         m_lock.reset();
         return Claim::Unguarded;
     }
@@ -140,8 +140,8 @@ bool InstanceGuard::listen()
             serve(socket);
     });
     if (!m_server->listen(m_socketPath)) {
-        std::fprintf(stderr, "huemark: cannot listen on %s: %s\n", qPrintable(m_socketPath),
-                     qPrintable(m_server->errorString()));
+        qCWarning(lcApp, "cannot listen on %s (%s); a second copy cannot bring this one forward",
+                  qPrintable(m_socketPath), qPrintable(m_server->errorString()));
         return false;
     }
     return true;

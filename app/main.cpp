@@ -1,6 +1,7 @@
 #include "build_config.h"
 
 #include "app/clipboard_handover.h"
+#include "app/delay_timer.h"
 #include "app/instance_guard.h"
 #include "app/program_state.h"
 #include "app/qt_services.h"
@@ -8,7 +9,6 @@
 #include "app/settings.h"
 #include "app/start_program.h"
 #include "app/terminator.h"
-#include "main_window/history_copy.h"
 #include "main_window/main_window.h"
 
 #include <QApplication>
@@ -22,8 +22,16 @@ namespace {
 
 using namespace huemark;
 
-// The end of the program is abrupt by design: nothing of it runs after the
-// main window has unloaded. What must outlive it is done first.
+// The program ends at once when its main window unloads: no window gets
+// another event. What must outlive it is done first; the settings are
+// already saved by then.
+//
+// Everything else would end correctly with an ordinary exit too (the
+// window, the receipts' timers and the guard go in order as main()
+// returns). The abrupt end is kept for one thing only: Qt 6.4 writes its
+// colour dialog's custom colours into the file that every Qt program of
+// the user shares (QtProject.conf) when a colour dialog is destroyed, and
+// Huemark's colours are its own.
 class ProgramEnd final : public Terminator
 {
 public:
@@ -57,14 +65,15 @@ int main(int argc, char *argv[])
     ApplicationTitle title;
     QtMessageBoxes messages(title);
     QtClipboard clipboard;
-    QtDelayTimer timer(&app);
+    QtDelayTimer timer;
     ProgramEnd end(guard);
     // Opens its file on first use; a second copy never uses it.
     QtSettingsStore store(Settings::Application);
     Services services{store, clipboard, messages, title, timer, end};
     ProgramState state;
 
-    if (!StartProgram(state, services, guard))
+    const std::unique_ptr<MainWindow> window(StartProgram(state, services, guard));
+    if (!window)
         return EXIT_SUCCESS;
     return app.exec();
 }

@@ -11,10 +11,6 @@
 
 namespace huemark {
 
-namespace {
-const QString MainWindowTitle = QStringLiteral("Huemark");
-}
-
 MainWindow *StartProgram(ProgramState &state, Services &services, InstanceGuard &guard)
 {
     if (guard.claim() == InstanceGuard::Claim::AlreadyRunning) {
@@ -24,7 +20,7 @@ MainWindow *StartProgram(ProgramState &state, Services &services, InstanceGuard 
         return nullptr;
     }
     QObject::connect(&guard, &InstanceGuard::activationRequested, &guard,
-                     [] { activateWindowTitled(MainWindowTitle); });
+                     [] { activateWindowTitled(MainWindow::caption()); });
 
     state.LanguageOffset = Language::read(services.store);
     if (state.LanguageOffset == Language::Unchosen) {

@@ -1,11 +1,11 @@
 #include "language/qt_translations.h"
 
 #include "language/language_choice.h"
+#include "language/logging.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-#include <cstdio>
 
 namespace huemark {
 
@@ -25,10 +25,10 @@ void QtTranslations::apply(qint16 languageOffset)
     if (m_qt.isEmpty()
         && !m_qt.load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) && !m_warned) {
         m_warned = true;
-        std::fprintf(stderr, "huemark: Qt's Swedish translations are missing; Qt's dialogs stay partly English\n");
+        qCWarning(lcLanguage, "Qt's Swedish translations are missing; Qt's dialogs stay partly English");
     }
     if (m_gaps.isEmpty() && !m_gaps.load(QStringLiteral(":/translations/huemark_qt_sv.qm")))
-        std::fprintf(stderr, "huemark: the program's own Swedish texts for Qt's dialogs are missing\n");
+        qCWarning(lcLanguage, "the program's own Swedish texts for Qt's dialogs are missing");
     // Searched last-installed first; the two catalogues share no text.
     QCoreApplication::installTranslator(&m_qt);
     QCoreApplication::installTranslator(&m_gaps);

@@ -1,5 +1,7 @@
 #include "language/string_table.h"
 
+#include "language/logging.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -25,7 +27,10 @@ const StringTable &StringTable::builtIn()
 {
     static const StringTable table = [] {
         QFile file(QStringLiteral(":/strings/strings.txt"));
-        file.open(QIODevice::ReadOnly);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcLanguage, "the string table is missing from the program; the menus have no texts");
+            return StringTable();
+        }
         return parse(QString::fromUtf8(file.readAll()));
     }();
     return table;

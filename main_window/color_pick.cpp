@@ -28,7 +28,7 @@ void ColorPick::run()
 
     const QString code = colorCode(record.rgbResult);
     m_clipboard.setText(code);
-    m_history.insert(0, code);
+    m_history.prepend(code);
 
     CustomColors::saveSlots(buffer, m_store);
     m_store.commit();

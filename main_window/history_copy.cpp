@@ -1,17 +1,10 @@
 #include "main_window/history_copy.h"
 
 #include "app/clipboard.h"
+#include "app/delay_timer.h"
 #include "main_window/history_model.h"
 
-#include <QTimer>
-
 namespace huemark {
-
-void QtDelayTimer::start(std::chrono::milliseconds delay, std::function<void()> callback)
-{
-    // A coarse timer may fire up to 5 % early; the delay is a promise.
-    QTimer::singleShot(delay, Qt::PreciseTimer, m_context.data(), std::move(callback));
-}
 
 HistoryCopy::HistoryCopy(HistoryModel &history, Clipboard &clipboard, DelayTimer &timer)
     : m_history(history), m_clipboard(clipboard), m_timer(timer)
@@ -32,8 +25,9 @@ void HistoryCopy::keyDown(int keyCode, int shift)
     m_history.selection().clearSelection();
     m_history.beginReceipt(row);
     const HistoryModel::EntryId entry = m_history.id(row);
+    // Tied to the history's life: the window may go before the receipt ends.
     HistoryModel *history = &m_history;
-    m_timer.start(ReceiptTime, [history, entry] { history->endReceipt(entry); });
+    m_timer.start(ReceiptTime, history, [history, entry] { history->endReceipt(entry); });
 }
 
 } // namespace huemark

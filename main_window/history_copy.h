@@ -2,38 +2,13 @@
 
 #include "app/key_codes.h"
 
-#include <QPointer>
-
 #include <chrono>
-#include <functional>
-
-class QObject;
 
 namespace huemark {
 
 class Clipboard;
+class DelayTimer;
 class HistoryModel;
-
-// Runs a callback once after a delay, without blocking and on a monotonic
-// clock, so a change of the wall clock neither shortens nor stretches it.
-class DelayTimer
-{
-public:
-    virtual ~DelayTimer() = default;
-    virtual void start(std::chrono::milliseconds delay, std::function<void()> callback) = 0;
-};
-
-// Qt's timers, which run on the monotonic clock.
-class QtDelayTimer final : public DelayTimer
-{
-public:
-    // Callbacks die with the context.
-    explicit QtDelayTimer(QObject *context) : m_context(context) {}
-    void start(std::chrono::milliseconds delay, std::function<void()> callback) override;
-
-private:
-    QPointer<QObject> m_context;
-};
 
 // Ctrl+C on the history list: the selected entry's code goes to the
 // clipboard again, and the entry reads "Kopierad" for two seconds.

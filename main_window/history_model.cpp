@@ -23,11 +23,11 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-void HistoryModel::insert(int row, const QString &code)
+void HistoryModel::prepend(const QString &code)
 {
-    row = std::clamp(row, 0, count());
-    beginInsertRows({}, row, row);
-    m_entries.insert(m_entries.begin() + row, Entry{m_nextId++, code});
+    beginInsertRows({}, 0, 0);
+    m_entries.push_front(Entry{code});
+    ++m_nextId;
     endInsertRows();
 }
 
@@ -49,16 +49,12 @@ QString HistoryModel::code(int row) const
 
 HistoryModel::EntryId HistoryModel::id(int row) const
 {
-    return m_entries.at(size_t(row)).id;
+    return m_nextId - 1 - EntryId(row);
 }
 
 int HistoryModel::row(EntryId id) const
 {
-    for (int row = 0; row < count(); ++row) {
-        if (m_entries[size_t(row)].id == id)
-            return row;
-    }
-    return -1;
+    return id < m_nextId ? int(m_nextId - 1 - id) : -1;
 }
 
 void HistoryModel::beginReceipt(int row)

@@ -3,7 +3,7 @@
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 
-#include <vector>
+#include <deque>
 
 namespace huemark {
 
@@ -21,7 +21,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    void insert(int row, const QString &code);
+    // A new entry on top; the others move down by one.
+    void prepend(const QString &code);
     int count() const;
     // What the entry shows: its code, or the receipt.
     QString text(int row) const;
@@ -44,13 +45,14 @@ public:
 private:
     struct Entry
     {
-        EntryId id;
         QString code;
         int receipts = 0;
     };
 
-    std::vector<Entry> m_entries;
-    EntryId m_nextId = 1;
+    // Newest first. Entries only ever arrive on top, so an entry's id
+    // tells its row without a search, however long the list grows.
+    std::deque<Entry> m_entries;
+    EntryId m_nextId = 0;
     QItemSelectionModel m_selection;
 };
 

@@ -39,7 +39,7 @@ MainWindow::MainWindow(ProgramState &state, Services &services, ColorChooser *ch
       m_copy(m_history, services.clipboard, services.timer)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Huemark"));
+    setWindowTitle(caption());
     buildMenus();
     buildClient();
     load();

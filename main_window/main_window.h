@@ -32,6 +32,8 @@ public:
 
     // The window's area below the menu, in pixels.
     static QSize clientSize();
+    // The window's title, by which a second copy brings this one forward.
+    static QString caption() { return QStringLiteral("Huemark"); }
 
     HistoryModel &history() { return m_history; }
     HistoryView *historyView() const { return lstColor; }

@@ -5,9 +5,11 @@
 #include "app/settings.h"
 #include "app/terminator.h"
 #include "main_window/color_pick.h"
+#include "app/delay_timer.h"
 #include "main_window/history_copy.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 
 #include <chrono>
@@ -93,9 +95,9 @@ public:
 class FakeTimer final : public DelayTimer
 {
 public:
-    void start(std::chrono::milliseconds delay, std::function<void()> callback) override
+    void start(std::chrono::milliseconds delay, const QObject *context, std::function<void()> callback) override
     {
-        pending.push_back({now + delay, std::move(callback)});
+        pending.push_back({now + delay, context, std::move(callback)});
     }
     void advance(std::chrono::milliseconds by)
     {
@@ -105,8 +107,10 @@ public:
             for (auto it = pending.begin(); it != pending.end(); ++it) {
                 if (it->due <= now) {
                     auto callback = std::move(it->callback);
+                    const bool alive = !it->context.isNull();
                     pending.erase(it);
-                    callback();
+                    if (alive)
+                        callback();
                     fired = true;
                     break;
                 }
@@ -117,6 +121,7 @@ public:
     struct Pending
     {
         std::chrono::milliseconds due;
+        QPointer<const QObject> context;
         std::function<void()> callback;
     };
     std::chrono::milliseconds now{0};

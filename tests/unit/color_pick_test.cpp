@@ -36,7 +36,7 @@ protected:
 
 TEST_F(ColorPickTest, OkPutsTheCodeOnTheClipboardAndOnTopOfTheList)
 {
-    history.insert(0, QStringLiteral("#111111"));
+    history.prepend(QStringLiteral("#111111"));
     dialog.answer = colorRef(0, 255, 128);
 
     pick.run();
@@ -63,7 +63,7 @@ TEST_F(ColorPickTest, CancelChangesNothingEvenAfterEditedCustomColours)
 {
     const QString before = QString::fromLatin1("\x01\x02\x03\0", 4);
     store.stored.insert(slotPath(0), before);
-    history.insert(0, QStringLiteral("#ABCDEF"));
+    history.prepend(QStringLiteral("#ABCDEF"));
     clipboard.text = QStringLiteral("kept");
     dialog.confirm = false;
     dialog.editCustomColors = [](CustomColors::Colors &colors) { colors.fill(0x42424242); };
@@ -120,8 +120,8 @@ TEST_F(ColorPickTest, CancelledEditsDoNotReachTheNextPick)
 
 TEST_F(ColorPickTest, TheSelectionStaysOnItsEntry)
 {
-    history.insert(0, QStringLiteral("#000001"));
-    history.insert(0, QStringLiteral("#000002"));
+    history.prepend(QStringLiteral("#000001"));
+    history.prepend(QStringLiteral("#000002"));
     history.selection().select(history.index(1), QItemSelectionModel::ClearAndSelect);
 
     pick.run();

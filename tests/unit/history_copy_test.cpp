@@ -1,11 +1,15 @@
 #include "main_window/history_copy.h"
 
+#include "app/delay_timer.h"
+
 #include "main_window/history_model.h"
 #include "support/fakes.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QtCore/qtestsupport_core.h>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +28,7 @@ protected:
     {
         // Newest first: #000005 on top, #000001 at the bottom.
         for (int i = 1; i <= 5; ++i)
-            history.insert(0, QStringLiteral("#00000%1").arg(i));
+            history.prepend(QStringLiteral("#00000%1").arg(i));
     }
 
     // As the list does when the cursor moves there.
@@ -105,7 +109,7 @@ TEST_F(HistoryCopyTest, APickDuringThePauseMovesTheReceiptAndTheRestoreFollows)
     copy.keyDown(KeyCode::C, CtrlBit);
     timer.advance(500ms);
 
-    history.insert(0, QStringLiteral("#ABCDEF"));
+    history.prepend(QStringLiteral("#ABCDEF"));
     EXPECT_EQ(history.text(3), Receipt);
 
     timer.advance(1500ms);
@@ -150,15 +154,31 @@ TEST_F(HistoryCopyTest, ReceiptsOfSeveralEntriesRunSideBySide)
     EXPECT_EQ(history.text(3), u"#000002");
 }
 
-TEST_F(HistoryCopyTest, TheReceiptReadsKopieradWhateverTheCode)
+TEST_F(HistoryCopyTest, TheReceiptIsWhatTheListShowsAndWhatAScreenReaderReads)
 {
-    history.insert(0, Receipt); // an entry can never read like that, but even so
-    select(0);
+    select(1);
     copy.keyDown(KeyCode::C, CtrlBit);
-    EXPECT_EQ(history.text(0), Receipt);
+    for (const int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole)}) {
+        EXPECT_EQ(history.index(1).data(role).toString(), Receipt) << "role " << role;
+        EXPECT_EQ(history.index(0).data(role).toString(), u"#000005") << "role " << role;
+    }
     timer.advance(2s);
-    EXPECT_EQ(history.text(0), Receipt);
-    EXPECT_EQ(history.code(0), Receipt);
+    for (const int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole)})
+        EXPECT_EQ(history.index(1).data(role).toString(), u"#000004") << "role " << role;
+}
+
+TEST_F(HistoryCopyTest, AReceiptWhoseListIsGoneNeverEnds)
+{
+    auto gone = std::make_unique<HistoryModel>();
+    gone->prepend(QStringLiteral("#000001"));
+    gone->selection().select(gone->index(0), QItemSelectionModel::ClearAndSelect);
+    HistoryCopy copyFromGone(*gone, clipboard, timer);
+    copyFromGone.keyDown(KeyCode::C, CtrlBit);
+    ASSERT_EQ(timer.pending.size(), 1u);
+
+    gone.reset();
+    timer.advance(2s); // under AddressSanitizer a restore of the dead list would be reported
+    EXPECT_TRUE(timer.pending.empty());
 }
 
 // Runs under libfaketime (the ctest entry "receipt_clock"), which moves the
@@ -181,10 +201,10 @@ TEST_P(ReceiptClockTest, AWallClockJumpNeitherShortensNorStretchesThePause)
     setWallClock("+0");
 
     HistoryModel history;
-    history.insert(0, QStringLiteral("#123456"));
+    history.prepend(QStringLiteral("#123456"));
     history.selection().select(history.index(0), QItemSelectionModel::ClearAndSelect);
     FakeClipboard clipboard;
-    QtDelayTimer timer(&history);
+    QtDelayTimer timer;
     HistoryCopy copy(history, clipboard, timer);
 
     const auto start = std::chrono::steady_clock::now();

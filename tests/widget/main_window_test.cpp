@@ -1,5 +1,6 @@
 #include "main_window/main_window.h"
 
+#include "app/delay_timer.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "support/window_fixture.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace huemark {
 namespace {
@@ -148,8 +151,8 @@ TEST_F(MainWindowTest, RunActsAtOnceAndPutsTheCodeOnTheClipboardAndTheList)
 
 TEST_F(MainWindowTest, CtrlCInTheListCopiesTheSelectedEntry)
 {
-    window.history().insert(0, QStringLiteral("#000001"));
-    window.history().insert(0, QStringLiteral("#000002"));
+    window.history().prepend(QStringLiteral("#000001"));
+    window.history().prepend(QStringLiteral("#000002"));
     shown();
     window.historyView()->setCurrentIndex(window.history().index(1));
     ASSERT_EQ(window.history().selectedRow(), 1);
@@ -164,7 +167,7 @@ TEST_F(MainWindowTest, TheListDoesNotCopyOnItsOwn)
 {
     // A current entry that is not selected, and a key the list view would
     // copy on but the program does not.
-    window.history().insert(0, QStringLiteral("#000001"));
+    window.history().prepend(QStringLiteral("#000001"));
     shown();
     window.historyView()->setCurrentIndex(window.history().index(0));
     window.history().selection().clearSelection();
@@ -219,6 +222,30 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemHasAName)
             EXPECT_FALSE(action->text().remove(u'&').isEmpty()) << action->objectName().toStdString();
         }
     }
+}
+
+// With Qt's own timers, as the program runs: the receipt's restore must not
+// outlive the window, which an ordinary exit destroys at any moment.
+TEST(MainWindowLifetimeTest, AWindowDestroyedDuringAReceiptLeavesNothingToFire)
+{
+    FakeServices fakes;
+    QtDelayTimer timer;
+    Services services{fakes.store, fakes.clipboard, fakes.messages, fakes.title, timer, fakes.terminator};
+    ProgramState state{100, false};
+    ScriptedChooser dialog;
+    auto window = std::make_unique<MainWindow>(state, services, &dialog);
+    window->history().prepend(QStringLiteral("#000001"));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->historyView()->setCurrentIndex(window->history().index(0));
+    QTest::keyClick(window->historyView(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(window->history().text(0), u"Kopierad");
+
+    window.reset();
+    // Past the end of the receipt: a restore that fired now would reach a
+    // history that is gone (AddressSanitizer reports it).
+    QTest::qWait(int(HistoryCopy::ReceiptTime.count()) + 500);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"#000001");
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "main_window/main_window.h"
 #include "support/window_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -111,17 +113,33 @@ TEST_F(StartTest, ASecondCopySaysSoAndTouchesNoSettings)
 {
     InstanceGuard running(runtime.path(), QStringLiteral("test"));
     ASSERT_EQ(running.claim(), InstanceGuard::Claim::First);
+    // The message box as the user sees it.
+    QtMessageBoxes messages(fakes.title);
+    Services services{fakes.store, fakes.clipboard, messages, fakes.title, fakes.timer, fakes.terminator};
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    QList<QAbstractButton *> buttons;
+    ModalAnswer<QMessageBox> dismiss([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->buttons();
+        box->button(QMessageBox::Ok)->click();
+    });
 
-    const auto window = start();
+    const std::unique_ptr<MainWindow> window(StartProgram(state, services, guard));
 
     EXPECT_EQ(window, nullptr);
-    ASSERT_EQ(fakes.messages.shown.size(), 1);
-    EXPECT_EQ(fakes.messages.shown[0].first, u"Already running!");
-    EXPECT_TRUE(fakes.messages.shown[0].second.isEmpty()) << "the application title stands in";
-    EXPECT_EQ(fakes.title.text(), u"Don't want this app running anymore..");
+    ASSERT_EQ(dismiss.answers(), 1);
+    EXPECT_EQ(text, u"Already running!");
+    EXPECT_EQ(title, u"Huemark");
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons.size(), 1);
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ(fakes.store.reads, 0);
     EXPECT_EQ(fakes.store.commits, 0);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 }
 
 } // namespace
