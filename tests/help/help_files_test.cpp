@@ -13,11 +13,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QXmlStreamReader>
-
-#include <QTest>
 
 #include <cctype>
 #include <map>
@@ -29,7 +28,7 @@
 
 namespace {
 
-// Where the help is looked for; the program's folder is that of the build.
+// The compiled files lie in the program's folder of this build.
 const QString ProgramDir = QStringLiteral(HUEMARK_PROGRAM_DIR);
 const QString SourceDir = QStringLiteral(HUEMARK_HELP_SOURCE_DIR);
 const QString VirtualFolder = QStringLiteral("huemark");
@@ -77,8 +76,8 @@ public:
         setHtml(QString::fromUtf8(html));
     }
 
-    QStringList missingResources;
-    QStringList outsideResources;
+    QStringList missingResources() const { return m_missing; }
+    QStringList outsideResources() const { return m_outside; }
 
     QStringList links() const
     {
@@ -107,12 +106,12 @@ protected:
         Q_UNUSED(type);
         const QUrl url = m_url.resolved(name);
         if (url.scheme() != u"qthelp") {
-            outsideResources.append(name.toString());
+            m_outside.append(name.toString());
             return {};
         }
         const QByteArray data = m_engine.fileData(url);
         if (data.isEmpty())
-            missingResources.append(name.toString());
+            m_missing.append(name.toString());
         return data;
     }
 
@@ -130,6 +129,8 @@ private:
 
     const QHelpEngineCore &m_engine;
     QUrl m_url;
+    QStringList m_missing;
+    QStringList m_outside;
 };
 
 // The pages' words without what is not prose: code, file names and keys in
@@ -400,8 +401,8 @@ TEST_P(HelpFileTest, EveryLinkLeadsToAPageAndAnchorOfTheHelp)
         const QByteArray html = help.data(url);
         HelpPage page(help.engine(), url, html);
 
-        EXPECT_EQ(joined(page.missingResources), "") << "resources the help does not have";
-        EXPECT_EQ(joined(page.outsideResources), "") << "resources from outside the help";
+        EXPECT_EQ(joined(page.missingResources()), "") << "resources the help does not have";
+        EXPECT_EQ(joined(page.outsideResources()), "") << "resources from outside the help";
         EXPECT_FALSE(html.contains("<script")) << "pages carry no scripts";
         for (const QString &link : page.links()) {
             SCOPED_TRACE(link.toStdString());
@@ -447,14 +448,19 @@ TEST_P(TopicTest, OpensItsPage)
     EXPECT_TRUE(help.opens(links.first().url));
 }
 
-std::string topicName(const testing::TestParamInfo<std::tuple<HelpLanguage, Topic>> &info)
+// Test names may hold letters, digits and underscores only.
+std::string testName(std::string name)
 {
-    std::string name = std::string(std::get<0>(info.param).code) + '_' + std::get<1>(info.param).id;
     for (char &c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
     }
     return name;
+}
+
+std::string topicName(const testing::TestParamInfo<std::tuple<HelpLanguage, Topic>> &info)
+{
+    return testName(std::string(std::get<0>(info.param).code) + '_' + std::get<1>(info.param).id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Identifiers, TopicTest,
@@ -567,7 +573,8 @@ TEST_P(TermTest, EachLanguageUsesItsOwnWord)
         EXPECT_FALSE(containsWord(prose(html), swedish)) << qPrintable(name) << " (English) says " << term.swedish;
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, TermTest, testing::ValuesIn(Terms));
+INSTANTIATE_TEST_SUITE_P(Terms, TermTest, testing::ValuesIn(Terms),
+                         [](const testing::TestParamInfo<Term> &info) { return testName(info.param.english); });
 
 TEST(HelpFilesTest, IndexFindsWhatPeopleTypeByItsFirstLetters)
 {
