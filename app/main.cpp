@@ -1,6 +1,7 @@
 #include "build_config.h"
 
 #include "app/clipboard_handover.h"
+#include "app/command_line.h"
 #include "app/delay_timer.h"
 #include "app/instance_guard.h"
 #include "app/program_state.h"
@@ -56,10 +57,16 @@ private:
 
 int main(int argc, char *argv[])
 {
+    if (const auto answer = commandLineAnswer(argc, argv)) {
+        // A write that fails (a full disk, a closed pipe) is not a success.
+        const bool written = std::fputs(answer->c_str(), stdout) >= 0;
+        return std::fflush(stdout) == 0 && written ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huemark"));
     QApplication::setApplicationVersion(QStringLiteral(HUEMARK_VERSION_STRING));
-    QApplication::setDesktopFileName(QStringLiteral("huemark"));
+    QApplication::setDesktopFileName(QStringLiteral(HUEMARK_APP_ID));
 
     InstanceGuard guard(InstanceGuard::defaultFolder(), InstanceGuard::defaultSessionKey());
     ApplicationTitle title;

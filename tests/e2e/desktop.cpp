@@ -203,7 +203,9 @@ Huemark::Huemark(const Home &home) : m_process(std::make_unique<QProcess>())
     m_process->setProcessEnvironment(environment);
     m_process->setStandardOutputFile(home.logFile(), QIODevice::Append);
     m_process->setStandardErrorFile(home.logFile(), QIODevice::Append);
-    m_process->start(QStringLiteral(HUEMARK_BINARY), {});
+    // The program built beside the tests, or another copy (installed,
+    // unpacked from the package) when HUEMARK_BINARY names one.
+    m_process->start(qEnvironmentVariable("HUEMARK_BINARY", QStringLiteral(HUEMARK_BINARY)), {});
     m_process->waitForStarted();
 }
 
