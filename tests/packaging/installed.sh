@@ -32,6 +32,10 @@ check_layout() {
     for program in huemark huemark-keep-clipboard; do
         [ -x "$root$private/$program" ] && [ ! -L "$root$private/$program" ] || fail "no program $private/$program"
     done
+    # The help files lie beside the program, where it looks for them.
+    for help in HUEMARK.HLP HUEMARKEN.HLP; do
+        [ -s "$root$private/$help" ] || fail "no help file $private/$help"
+    done
     local id=org.huemark.Huemark
     for file in applications/$id.desktop metainfo/$id.metainfo.xml icons/hicolor/scalable/apps/$id.svg \
         man/man1/huemark.1.gz doc/huemark/copyright; do
