@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -18,15 +19,27 @@ namespace {
 
 using namespace huemark::desktop;
 
-// Far beyond what any test needs, since every wait has its own limit; a
-// test that still runs then hangs, and ending the test program ends all it
-// started (they are sent SIGTERM when it dies).
+// Far beyond what any test needs, since every wait has its own limit: a
+// test that still runs then hangs.
 constexpr unsigned TestTimeLimitSeconds = 300;
 
-void onTimeLimit(int)
+// Set once before the first test, read by the handler below.
+char runFolderPath[4096];
+
+// Ends the test program at once, on its time limit or when it is told to
+// stop: everything it started is sent SIGTERM as it ends, and the run's
+// folder goes a moment later, once those have let go of it.
+void stopNow(int signal)
 {
-    const char message[] = "desktop_tests: a test ran longer than its time limit; stopping it and all it started\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    const char timeUp[] = "desktop_tests: a test ran longer than its time limit; stopping it and all it started\n";
+    const char stopped[] = "desktop_tests: stopped; stopping all it started\n";
+    [[maybe_unused]] const ssize_t written = signal == SIGALRM ? ::write(STDERR_FILENO, timeUp, sizeof timeUp - 1)
+                                                               : ::write(STDERR_FILENO, stopped, sizeof stopped - 1);
+    if (::fork() == 0) {
+        ::sleep(2);
+        ::execl("/bin/rm", "rm", "-rf", "--", runFolderPath, static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
     ::_exit(3);
 }
 
@@ -87,9 +100,14 @@ int main(int argc, char **argv)
     if (!runFolder.isValid())
         return 2;
     qputenv("TMPDIR", QFile::encodeName(runFolder.path()));
+    const QByteArray runFolderName = QFile::encodeName(runFolder.path());
+    if (runFolderName.size() >= qsizetype(sizeof runFolderPath))
+        return 2;
+    std::copy(runFolderName.begin(), runFolderName.end(), runFolderPath);
 
     QCoreApplication app(argc, argv);
-    ::signal(SIGALRM, onTimeLimit);
+    for (const int signal : {SIGALRM, SIGINT, SIGTERM, SIGHUP})
+        ::signal(signal, stopNow);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TimeLimit);
     ::testing::AddGlobalTestEnvironment(new LeavesNothingBehind(runFolder.path()));
     return RUN_ALL_TESTS();
