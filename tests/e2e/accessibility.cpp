@@ -19,11 +19,6 @@ const QString RootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 constexpr int StateChecked = 4;
 constexpr int StateShowing = 25;
 
-QDBusConnection connection(const QString &busName)
-{
-    return QDBusConnection(busName);
-}
-
 // An a(so) of object references.
 QList<std::pair<QString, QString>> references(const QDBusMessage &reply)
 {
@@ -55,7 +50,7 @@ QDBusMessage Accessible::call(const QString &interface, const QString &method, c
 {
     QDBusMessage message = QDBusMessage::createMethodCall(m_service, m_path, interface, method);
     message.setArguments(arguments);
-    return connection(m_busName).call(message, QDBus::Block, 5000);
+    return QDBusConnection(m_busName).call(message, QDBus::Block, 5000);
 }
 
 QString Accessible::name() const
@@ -162,15 +157,9 @@ QString AccessibilityBus::start(const PrivateDisplay &display)
                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
                 QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("session-bus"))},
                environment);
-    QByteArray address;
-    waitFor([&] {
-        m_sessionBus.waitForReadyRead(50);
-        address += m_sessionBus.readAllStandardOutput();
-        return address.contains('\n') || m_sessionBus.state() == QProcess::NotRunning;
-    });
-    if (!address.contains('\n'))
+    m_sessionAddress = firstLine(m_sessionBus);
+    if (m_sessionAddress.isEmpty())
         return QStringLiteral("the session bus did not start");
-    m_sessionAddress = QString::fromUtf8(address.trimmed());
 
     // The accessibility bus beside it; its socket goes in XDG_RUNTIME_DIR.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionAddress);
@@ -219,7 +208,7 @@ Accessible AccessibilityBus::application(qint64 pid, int timeoutMs) const
     waitFor(
         [&] {
             for (const Accessible &application : registry.children()) {
-                if (connection(m_accessibilityBusName).interface()->servicePid(application.service()).value() == pid)
+                if (QDBusConnection(m_accessibilityBusName).interface()->servicePid(application.service()).value() == pid)
                     found = application;
             }
             return found.isValid();

@@ -151,6 +151,11 @@ struct OnScreen
     QStringList foreign;
 };
 
+void PrintTo(const OnScreen &onScreen, std::ostream *out)
+{
+    *out << onScreen.language;
+}
+
 class OnScreenTest : public AccessibilityTest, public ::testing::WithParamInterface<OnScreen>
 {
 };

@@ -72,6 +72,19 @@ void startChild(QProcess &process, const QString &program, const QStringList &ar
     process.waitForStarted();
 }
 
+QString firstLine(QProcess &process, int timeoutMs)
+{
+    QByteArray out;
+    waitFor(
+        [&] {
+            process.waitForReadyRead(50);
+            out += process.readAllStandardOutput();
+            return out.contains('\n') || process.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    return out.contains('\n') ? QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed() : QString();
+}
+
 void stopChild(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
@@ -155,15 +168,10 @@ QString PrivateDisplay::start(WindowManager windowManager)
                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                 QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")},
                cleanEnvironment());
-    QByteArray number;
-    waitFor([&] {
-        m_server.waitForReadyRead(50);
-        number += m_server.readAllStandardOutput();
-        return number.contains('\n') || m_server.state() == QProcess::NotRunning;
-    });
-    if (!number.contains('\n'))
+    const QString number = firstLine(m_server);
+    if (number.isEmpty())
         return QStringLiteral("Xvfb did not start: ") + readAll(folder("xvfb.log"));
-    m_name = u':' + QString::fromLatin1(number.trimmed());
+    m_name = u':' + number;
 
     if (windowManager == WindowManager::None)
         return {};

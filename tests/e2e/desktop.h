@@ -30,6 +30,9 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = Patience);
 // sent SIGTERM when the test program dies, however it dies.
 void startChild(QProcess &process, const QString &program, const QStringList &arguments,
                 const QProcessEnvironment &environment);
+// The first line a child writes to standard output, or empty when it
+// ends or keeps silent.
+QString firstLine(QProcess &process, int timeoutMs = Patience);
 // Asks a child to end, and makes it when it does not.
 void stopChild(QProcess &process);
 
