@@ -1,30 +1,50 @@
 #include "e2e/desktop.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
 
+#include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace huemark::desktop {
 
-Result run(const QString &program, const QStringList &arguments, int timeoutMs)
+namespace {
+
+// What every program started here gets, whatever the test program itself
+// was started with: only what finds programs and libraries, a fixed
+// locale, and the run's mark. Displays, buses and session managers of the
+// user's own stay out.
+QProcessEnvironment cleanEnvironment()
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    Result result;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
+    const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    for (const QString &name : {QStringLiteral("PATH"), QStringLiteral("LD_LIBRARY_PATH")}) {
+        if (outer.contains(name))
+            environment.insert(name, outer.value(name));
     }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    return result;
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    const QString mark = runMark();
+    const qsizetype equals = mark.indexOf(u'=');
+    environment.insert(mark.left(equals), mark.mid(equals + 1));
+    return environment;
 }
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
@@ -37,7 +57,180 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
-QStringList windows(const QString &titlePattern, qint64 pid)
+void startChild(QProcess &process, const QString &program, const QStringList &arguments,
+                const QProcessEnvironment &environment)
+{
+    const pid_t parent = ::getpid();
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The test program may have died before the line above.
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+    process.start(program, arguments);
+    process.waitForStarted();
+}
+
+QString firstLine(QProcess &process, int timeoutMs)
+{
+    QByteArray out;
+    waitFor(
+        [&] {
+            process.waitForReadyRead(50);
+            out += process.readAllStandardOutput();
+            return out.contains('\n') || process.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    return out.contains('\n') ? QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed() : QString();
+}
+
+void stopChild(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+QString runMark()
+{
+    static const QString mark = QStringLiteral("HUEMARK_TEST_RUN=%1-%2")
+                                    .arg(QCoreApplication::applicationPid())
+                                    .arg(QDateTime::currentMSecsSinceEpoch());
+    return mark;
+}
+
+QList<qint64> processesCarrying(const QStringList &entries, const QString &name)
+{
+    QList<qint64> found;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &pid : pids) {
+        if (pid.toLongLong() == QCoreApplication::applicationPid())
+            continue;
+        // Other users' processes cannot be read, and zombies carry nothing.
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> carried = environ.readAll().split('\0');
+        const bool marked = std::all_of(entries.begin(), entries.end(),
+                                        [&](const QString &entry) { return carried.contains(entry.toUtf8()); });
+        if (!marked)
+            continue;
+        if (!name.isEmpty() && readAll(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() != name.left(15))
+            continue;
+        found.append(pid.toLongLong());
+    }
+    return found;
+}
+
+void stopCarrying(const QStringList &entries)
+{
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        for (const qint64 pid : processesCarrying(entries))
+            ::kill(pid_t(pid), signal);
+        if (waitFor([&] { return processesCarrying(entries).isEmpty(); }, 5000))
+            return;
+    }
+}
+
+PrivateDisplay::PrivateDisplay(WindowManager windowManager)
+{
+    m_failure = start(windowManager);
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    stopChild(m_windowManager);
+    stopChild(m_server);
+}
+
+QString PrivateDisplay::folder(const char *name) const
+{
+    return m_dir.filePath(QString::fromLatin1(name));
+}
+
+QString PrivateDisplay::start(WindowManager windowManager)
+{
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary folder");
+    for (const char *name : {"home", "config", "cache", "data", "runtime"})
+        QDir().mkpath(folder(name));
+    ::chmod(QFile::encodeName(folder("runtime")).constData(), 0700);
+
+    // Xvfb takes the first free display and writes its number once it
+    // accepts connections.
+    m_server.setStandardErrorFile(folder("xvfb.log"));
+    startChild(m_server, QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")},
+               cleanEnvironment());
+    const QString number = firstLine(m_server);
+    if (number.isEmpty())
+        return QStringLiteral("Xvfb did not start: ") + readAll(folder("xvfb.log"));
+    m_name = u':' + number;
+
+    if (windowManager == WindowManager::None)
+        return {};
+    QProcessEnvironment environment = this->environment();
+    QString program = QStringLiteral("openbox");
+    QStringList arguments{QStringLiteral("--sm-disable")};
+    if (windowManager == WindowManager::Metacity) {
+        program = QStringLiteral("metacity");
+        arguments << QStringLiteral("--compositor=none");
+        // Its settings from memory, not from the user's dconf, and no
+        // accessibility bus to look for.
+        environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    }
+    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
+    m_windowManager.setStandardOutputFile(folder("window-manager.log"));
+    startChild(m_windowManager, program, arguments, environment);
+    const bool managed = waitFor([&] {
+        return m_windowManager.state() != QProcess::NotRunning
+            && run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                   .out.contains(QStringLiteral("window id"));
+    });
+    if (!managed)
+        return program + QStringLiteral(" did not start: ") + readAll(folder("window-manager.log"));
+    return {};
+}
+
+QProcessEnvironment PrivateDisplay::environment() const
+{
+    QProcessEnvironment environment = cleanEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_name);
+    environment.insert(QStringLiteral("HOME"), folder("home"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder("config"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder("cache"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder("data"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
+    // A bus address that leads nowhere: without one, D-Bus clients would
+    // start a bus of their own on this display.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + folder("no-bus"));
+    return environment;
+}
+
+Result PrivateDisplay::run(const QString &program, const QStringList &arguments, int timeoutMs) const
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    startChild(process, program, arguments, environment());
+    Result result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    return result;
+}
+
+QStringList PrivateDisplay::windows(const QString &titlePattern, qint64 pid) const
 {
     // xdotool joins conditions with "or" unless told otherwise.
     QStringList arguments{QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible")};
@@ -47,7 +240,7 @@ QStringList windows(const QString &titlePattern, qint64 pid)
     return run(QStringLiteral("xdotool"), arguments).out.split(u'\n', Qt::SkipEmptyParts);
 }
 
-QString waitForWindow(const QString &titlePattern, qint64 pid, int timeoutMs)
+QString PrivateDisplay::waitForWindow(const QString &titlePattern, qint64 pid, int timeoutMs) const
 {
     QString found;
     waitFor(
@@ -60,7 +253,7 @@ QString waitForWindow(const QString &titlePattern, qint64 pid, int timeoutMs)
     return found;
 }
 
-QSize windowSize(const QString &window)
+QSize PrivateDisplay::windowSize(const QString &window) const
 {
     const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).out;
     int width = -1, height = -1;
@@ -73,18 +266,41 @@ QSize windowSize(const QString &window)
     return QSize(width, height);
 }
 
-QString windowType(const QString &window)
+QStringList PrivateDisplay::property(const QString &window, const QString &name) const
 {
-    const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE")}).out;
+    // "NAME(TYPE) = A, B, C", or "NAME:  not found."
+    const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name}).out;
     const qsizetype equals = out.indexOf(u'=');
-    return equals < 0 ? QString() : out.mid(equals + 1).split(u',').first().trimmed();
+    if (equals < 0)
+        return {};
+    QStringList values = out.mid(equals + 1).split(u',');
+    for (QString &value : values)
+        value = value.trimmed();
+    return values;
 }
 
-int countPixels(const QString &window, QRgb color)
+QString PrivateDisplay::frame(const QString &window) const
+{
+    static const QRegularExpression root(QStringLiteral("Root window id: (0x[0-9a-f]+)"));
+    static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+    QString current = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString out = run(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"), current}).out;
+        const QString rootId = root.match(out).captured(1), parentId = parent.match(out).captured(1);
+        if (parentId.isEmpty() || parentId == rootId)
+            return current;
+        current = parentId;
+    }
+    return current;
+}
+
+int PrivateDisplay::countPixels(const QString &window, QRgb color) const
 {
     QProcess import;
-    import.start(QStringLiteral("import"), {QStringLiteral("-silent"), QStringLiteral("-window"), window,
-                                             QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
+    startChild(import, QStringLiteral("import"),
+               {QStringLiteral("-silent"), QStringLiteral("-window"), window, QStringLiteral("-depth"), QStringLiteral("8"),
+                QStringLiteral("rgb:-")},
+               environment());
     if (!import.waitForFinished(10000))
         return -1;
     const QByteArray rgb = import.readAllStandardOutput();
@@ -96,53 +312,71 @@ int countPixels(const QString &window, QRgb color)
     return count;
 }
 
-bool activate(const QString &window)
+void PrivateDisplay::keepScreenshot(const QString &window, const QString &name) const
+{
+    const QString folder = qEnvironmentVariable("HUEMARK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    run(QStringLiteral("import"), {QStringLiteral("-silent"), QStringLiteral("-window"), frame(window),
+                                   QDir(folder).filePath(name + QStringLiteral(".png"))});
+}
+
+bool PrivateDisplay::activate(const QString &window) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     return waitFor([&] { return activeWindow() == window; }, 5000);
 }
 
-QString activeWindow()
+QString PrivateDisplay::activeWindow() const
 {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).out.trimmed();
 }
 
-void key(const QStringList &keys)
+void PrivateDisplay::key(const QStringList &keys) const
 {
     run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
 }
 
-void type(const QString &text)
+void PrivateDisplay::type(const QString &text) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
 }
 
-QString clipboard()
+QString PrivateDisplay::clipboard() const
 {
-    const Result result = run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, 5000);
-    return result.exitCode == 0 ? result.out : QString();
+    // xclip says so on standard error when nothing owns the clipboard.
+    QProcess xclip;
+    xclip.setStandardErrorFile(QProcess::nullDevice());
+    startChild(xclip, QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+               environment());
+    if (!xclip.waitForFinished(5000)) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return {};
+    }
+    return xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0 ? QString::fromUtf8(xclip.readAllStandardOutput())
+                                                                              : QString();
 }
 
-void setClipboard(const QString &text)
+void PrivateDisplay::setClipboard(const QString &text) const
 {
     // xclip stays behind to serve the text, so nothing may wait on its pipes.
     QProcess xclip;
     xclip.setStandardOutputFile(QProcess::nullDevice());
     xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
-    xclip.waitForStarted();
+    startChild(xclip, QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+               environment());
     xclip.write(text.toUtf8());
     xclip.closeWriteChannel();
     xclip.waitForFinished();
     waitFor([&] { return clipboard() == text; }, 5000);
 }
 
-bool processRuns(const QString &name)
-{
-    return run(QStringLiteral("pgrep"), {QStringLiteral("-x"), name.left(15)}).exitCode == 0;
-}
+Home::Home() : Home(QString()) {}
 
-Home::Home()
+Home::Home(const QString &sharedConfigFolder)
+    : m_configFolder(sharedConfigFolder.isEmpty() ? m_dir.filePath(QStringLiteral("config")) : sharedConfigFolder)
 {
     QDir().mkpath(configFolder());
     QDir().mkpath(runtimeFolder());
@@ -151,7 +385,7 @@ Home::Home()
 
 QString Home::configFolder() const
 {
-    return m_dir.filePath(QStringLiteral("config"));
+    return m_configFolder;
 }
 
 QString Home::runtimeFolder() const
@@ -164,12 +398,17 @@ QString Home::storeFile() const
     return configFolder() + QStringLiteral("/Huemark/Huemark.conf");
 }
 
-QString Home::logFile() const
+QString Home::outputFile() const
 {
-    return m_dir.filePath(QStringLiteral("huemark.log"));
+    return m_dir.filePath(QStringLiteral("huemark.out"));
 }
 
-void Home::writeStore(const QByteArray &content)
+QString Home::errorFile() const
+{
+    return m_dir.filePath(QStringLiteral("huemark.err"));
+}
+
+void Home::writeStore(const QByteArray &content) const
 {
     QDir().mkpath(configFolder() + QStringLiteral("/Huemark"));
     QFile file(storeFile());
@@ -193,28 +432,41 @@ QStringList Home::storedKeys() const
     return QSettings(storeFile(), QSettings::IniFormat).allKeys();
 }
 
-Huemark::Huemark(const Home &home) : m_process(std::make_unique<QProcess>())
+QStringList Home::errorLines() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    return readAll(errorFile()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool Home::runs(const QString &processName) const
+{
+    return !processesCarrying({runMark(), QStringLiteral("XDG_RUNTIME_DIR=") + runtimeFolder()}, processName).isEmpty();
+}
+
+QString builtProgram()
+{
+    // The program built beside the tests, or another copy (installed,
+    // unpacked from the package) when HUEMARK_BINARY names one.
+    return qEnvironmentVariable("HUEMARK_BINARY", QStringLiteral(HUEMARK_BINARY));
+}
+
+Huemark::Huemark(const PrivateDisplay &display, const Home &home, const Launch &launch)
+    : m_display(display), m_process(std::make_unique<QProcess>())
+{
+    QProcessEnvironment environment = display.environment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.configFolder());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.runtimeFolder());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
-    m_process->setProcessEnvironment(environment);
-    m_process->setStandardOutputFile(home.logFile(), QIODevice::Append);
-    m_process->setStandardErrorFile(home.logFile(), QIODevice::Append);
-    // The program built beside the tests, or another copy (installed,
-    // unpacked from the package) when HUEMARK_BINARY names one.
-    m_process->start(qEnvironmentVariable("HUEMARK_BINARY", QStringLiteral(HUEMARK_BINARY)), {});
-    m_process->waitForStarted();
+    for (const QString &name : launch.environment.keys())
+        environment.insert(name, launch.environment.value(name));
+    m_process->setStandardOutputFile(home.outputFile(), QIODevice::Append);
+    m_process->setStandardErrorFile(home.errorFile(), QIODevice::Append);
+    startChild(*m_process, launch.program.isEmpty() ? builtProgram() : launch.program, launch.arguments, environment);
+    m_pid = m_process->processId();
 }
 
 Huemark::~Huemark()
 {
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished();
-    }
+    kill();
 }
 
 bool Huemark::waitForExit(int timeoutMs)
@@ -230,8 +482,37 @@ bool Huemark::running()
 
 void Huemark::kill()
 {
+    if (m_process->state() == QProcess::NotRunning)
+        return;
     m_process->kill();
     m_process->waitForFinished();
+}
+
+LoneCopy::LoneCopy()
+{
+    QFile::copy(builtProgram(), program());
+    QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString LoneCopy::program() const
+{
+    return m_dir.filePath(QStringLiteral("huemark"));
+}
+
+namespace {
+std::unique_ptr<PrivateDisplay> sharedOpenbox;
+}
+
+PrivateDisplay &openboxDisplay()
+{
+    if (!sharedOpenbox)
+        sharedOpenbox = std::make_unique<PrivateDisplay>(PrivateDisplay::WindowManager::Openbox);
+    return *sharedOpenbox;
+}
+
+void stopOpenboxDisplay()
+{
+    sharedOpenbox.reset();
 }
 
 } // namespace huemark::desktop

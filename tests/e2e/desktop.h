@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QProcess>
 #include <QColor>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -10,12 +12,38 @@
 #include <functional>
 #include <memory>
 
-// Drives a real X display from outside, as a person at the keyboard would:
-// xdotool for windows and keys, xclip for the clipboard. Every wait is on a
-// condition, polled, with a generous limit for slow machines.
+// Drives X displays of the tests' own from outside, as a person at the
+// keyboard would: xdotool for windows and keys, xclip for the clipboard,
+// xprop for what the window manager says, ImageMagick for pixels. Nothing
+// here reaches the user's display, session bus or processes: every program
+// is started on a private display with an environment made from scratch,
+// and programs are found by a mark in their environment that only this
+// test program's children carry. Every wait is on a condition, polled, with
+// a generous limit for slow machines.
 namespace huemark::desktop {
 
 constexpr int Patience = 20000;
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = Patience);
+
+// Starts a program that ends at the latest with the test program: it is
+// sent SIGTERM when the test program dies, however it dies.
+void startChild(QProcess &process, const QString &program, const QStringList &arguments,
+                const QProcessEnvironment &environment);
+// The first line a child writes to standard output, or empty when it
+// ends or keeps silent.
+QString firstLine(QProcess &process, int timeoutMs = Patience);
+// Asks a child to end, and makes it when it does not.
+void stopChild(QProcess &process);
+
+// "HUEMARK_TEST_RUN=...": carried by every program this test program
+// starts, and by whatever those start in turn.
+QString runMark();
+// Running processes whose environment holds every one of these entries
+// (NAME=value), of this name (as in /proc/PID/comm) when one is given.
+QList<qint64> processesCarrying(const QStringList &entries, const QString &name = {});
+// Stops what still runs with these entries: SIGTERM, then SIGKILL.
+void stopCarrying(const QStringList &entries);
 
 struct Result
 {
@@ -23,63 +51,146 @@ struct Result
     QString out;
 };
 
-Result run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = Patience);
+// An X server of the test's own (Xvfb, no TCP) with a window manager, and
+// what a person does on it.
+class PrivateDisplay
+{
+public:
+    enum class WindowManager { None, Openbox, Metacity };
 
-// Visible top-level windows whose title matches the pattern (a regular
-// expression), of one process when pid is given.
-QStringList windows(const QString &titlePattern, qint64 pid = 0);
-QString waitForWindow(const QString &titlePattern, qint64 pid = 0, int timeoutMs = Patience);
-QSize windowSize(const QString &window);
-// The window's _NET_WM_WINDOW_TYPE, e.g. "_NET_WM_WINDOW_TYPE_DIALOG".
-QString windowType(const QString &window);
-// How many pixels of the window have exactly this colour.
-int countPixels(const QString &window, QRgb color);
-bool activate(const QString &window);
-QString activeWindow();
-void key(const QStringList &keys);
-void type(const QString &text);
+    explicit PrivateDisplay(WindowManager windowManager = WindowManager::Openbox);
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay &) = delete;
+    PrivateDisplay &operator=(const PrivateDisplay &) = delete;
 
-QString clipboard();
-void setClipboard(const QString &text);
-bool processRuns(const QString &name);
+    // Empty when the server and its window manager answer, else why not.
+    QString failure() const { return m_failure; }
+    // ":N"
+    QString name() const { return m_name; }
+    // For every program started on this display: this display, no Wayland,
+    // no session bus unless a test brings its own, a home and runtime
+    // folder of the display's own, and the run's mark.
+    QProcessEnvironment environment() const;
+    // A tool run on this display, waited for.
+    Result run(const QString &program, const QStringList &arguments, int timeoutMs = 10000) const;
 
-// A home of its own for one copy of the program: settings, runtime folder,
-// and what it writes to standard error.
+    // Visible top-level windows whose title matches the pattern (a regular
+    // expression), of one process when pid is given.
+    QStringList windows(const QString &titlePattern, qint64 pid = 0) const;
+    QString waitForWindow(const QString &titlePattern, qint64 pid = 0, int timeoutMs = Patience) const;
+    QSize windowSize(const QString &window) const;
+    // The values of a window property, e.g. the atoms of
+    // _NET_WM_ALLOWED_ACTIONS; empty when the window has none.
+    QStringList property(const QString &window, const QString &name) const;
+    // The window's _NET_WM_WINDOW_TYPE, e.g. "_NET_WM_WINDOW_TYPE_DIALOG".
+    QString windowType(const QString &window) const { return property(window, QStringLiteral("_NET_WM_WINDOW_TYPE")).value(0); }
+    // The window manager's frame around a window (the window itself
+    // without a window manager).
+    QString frame(const QString &window) const;
+    // How many pixels of the window have exactly this colour.
+    int countPixels(const QString &window, QRgb color) const;
+    // Saves a picture of the window in $HUEMARK_SCREENSHOTS, when set, for
+    // a person to look at.
+    void keepScreenshot(const QString &window, const QString &name) const;
+    bool activate(const QString &window) const;
+    QString activeWindow() const;
+    void key(const QStringList &keys) const;
+    void type(const QString &text) const;
+
+    QString clipboard() const;
+    void setClipboard(const QString &text) const;
+
+private:
+    QString start(WindowManager windowManager);
+    QString folder(const char *name) const;
+
+    QTemporaryDir m_dir;
+    QString m_name;
+    QString m_failure;
+    QProcess m_server;
+    QProcess m_windowManager;
+};
+
+// Settings, runtime folder and what the program writes, for one copy of
+// the program (or for several that meet there).
 class Home
 {
 public:
     Home();
+    // A home of its own that shares another's settings folder, as a second
+    // login session of the same user does.
+    explicit Home(const QString &sharedConfigFolder);
+
     QString configFolder() const;
     QString runtimeFolder() const;
     QString storeFile() const;
-    QString logFile() const;
-    void writeStore(const QByteArray &content);
+    QString outputFile() const;
+    QString errorFile() const;
+    void writeStore(const QByteArray &content) const;
     QByteArray storeBytes() const;
     // A value as a new process reads it from the file.
     QString stored(const QString &key) const;
     QStringList storedKeys() const;
+    // The lines programs of this home wrote to standard error.
+    QStringList errorLines() const;
+    // Whether a process of this home (found by its runtime folder) runs.
+    bool runs(const QString &processName) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_configFolder;
+};
+
+// What to start and how: by default the built program, nothing added.
+struct Launch
+{
+    QString program;
+    QStringList arguments;
+    // Added to (or replacing) what the display and the home give.
+    QProcessEnvironment environment;
+};
+
+QString builtProgram();
+
+// A copy of the program started on a display in a home.
+class Huemark
+{
+public:
+    Huemark(const PrivateDisplay &display, const Home &home, const Launch &launch = {});
+    ~Huemark();
+
+    const PrivateDisplay &display() const { return m_display; }
+    qint64 pid() const { return m_pid; }
+    bool waitForExit(int timeoutMs = Patience);
+    bool running();
+    int exitCode() const { return m_process->exitCode(); }
+    void kill();
+    QString mainWindow(int timeoutMs = Patience) const
+    {
+        return m_display.waitForWindow(QStringLiteral("^Huemark$"), m_pid, timeoutMs);
+    }
+
+private:
+    const PrivateDisplay &m_display;
+    std::unique_ptr<QProcess> m_process;
+    qint64 m_pid = 0;
+};
+
+// The built program copied alone into a folder of its own: nothing that
+// it looks for beside itself (its clipboard keeper, its help) is there.
+class LoneCopy
+{
+public:
+    LoneCopy();
+    QString program() const;
 
 private:
     QTemporaryDir m_dir;
 };
 
-// The built program, started in a home.
-class Huemark
-{
-public:
-    explicit Huemark(const Home &home);
-    ~Huemark();
-
-    qint64 pid() const { return m_process->processId(); }
-    bool waitForExit(int timeoutMs = Patience);
-    bool running();
-    int exitCode() const { return m_process->exitCode(); }
-    void kill();
-    QString mainWindow(int timeoutMs = Patience) { return waitForWindow(QStringLiteral("^Huemark$"), pid(), timeoutMs); }
-
-private:
-    std::unique_ptr<QProcess> m_process;
-};
+// The display most tests share: Xvfb with openbox, started for the first
+// test that asks and stopped after the last test.
+PrivateDisplay &openboxDisplay();
+void stopOpenboxDisplay();
 
 } // namespace huemark::desktop

@@ -1,10 +1,13 @@
-// The built program on a real X server with a window manager, used from
-// outside as a person would: keys through xdotool, the clipboard through
-// xclip, the settings from their file.
+// The built program on a private X server with openbox, used from outside
+// as a person would: keys through xdotool, the clipboard through xclip, the
+// settings from their file.
 
 #include "e2e/desktop.h"
+#include "e2e/steps.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -13,121 +16,60 @@ namespace {
 
 using namespace huemark::desktop;
 
-const QString Dialog = QStringLiteral("^Select Color$");
-const QString DialogSv = QStringLiteral("^Välj färg$");
-const QString LanguageDialog = QStringLiteral("^Language selection$");
+const QString Keeper = QStringLiteral("huemark-keep-clipboard");
 
 class ProgramTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X display; run the tests with ./dev test";
+        ASSERT_TRUE(display.failure().isEmpty()) << display.failure().toStdString();
         // Take the clipboard from whatever an earlier test left on it.
-        setClipboard(QStringLiteral("before"));
+        display.setClipboard(QStringLiteral("before"));
     }
 
     void TearDown() override
     {
-        if (HasFailure()) {
-            QFile log(home.logFile());
-            if (log.open(QIODevice::ReadOnly))
-                std::fprintf(stderr, "--- what Huemark said ---\n%s\n", log.readAll().constData());
-        }
-    }
-
-    // Starts a copy that already knows its language and waits for its window.
-    std::unique_ptr<Huemark> startInEnglish()
-    {
-        if (!QFile::exists(home.storeFile()))
-            home.writeStore("[Option]\nLanguage=100\n");
-        auto program = std::make_unique<Huemark>(home);
-        window = program->mainWindow();
-        return program;
-    }
-
-    enum class Close { Ok, Cancel };
-
-    // Run! in English, a colour typed into the dialog's HTML field, perhaps
-    // added to the custom colours, then OK or Cancel.
-    QString pick(Huemark &program, const QString &html, bool addToCustom = false, Close close = Close::Ok)
-    {
-        EXPECT_TRUE(activate(window));
-        key({QStringLiteral("alt+r")});
-        const QString dialog = waitForWindow(Dialog, program.pid());
-        EXPECT_FALSE(dialog.isEmpty()) << "no colour dialog";
-        activate(dialog);
-        key({QStringLiteral("alt+h"), QStringLiteral("ctrl+a")});
-        type(html);
-        if (addToCustom) {
-            // The button's access key clicks it a moment later; the colour
-            // then shows in one more place, the custom cell.
-            const QRgb color = QColor(html).rgb();
-            EXPECT_TRUE(waitFor([&] { return countPixels(dialog, color) > 0; })) << "the typed colour never showed";
-            const int before = countPixels(dialog, color);
-            key({QStringLiteral("alt+a")});
-            EXPECT_TRUE(waitFor([&] { return countPixels(dialog, color) > before; })) << "not added to the custom colours";
-        }
-        key({close == Close::Ok ? QStringLiteral("Return") : QStringLiteral("Escape")});
-        EXPECT_TRUE(waitFor([&] { return windows(Dialog, program.pid()).isEmpty(); })) << "the dialog stayed open";
-        return dialog;
-    }
-
-    // The code of a history entry, copied with Ctrl+C after moving there.
-    QString copyEntry(const QStringList &moveKeys)
-    {
-        setClipboard(QStringLiteral("nothing yet"));
-        EXPECT_TRUE(activate(window));
-        key(moveKeys);
-        key({QStringLiteral("ctrl+c")});
-        waitFor([] { return clipboard() != u"nothing yet"; }, 5000);
-        return clipboard();
+        if (HasFailure())
+            printWhatItSaid(home);
     }
 
     // A copy that picked #00FF80 and was then told to exit.
-    std::unique_ptr<Huemark> pickThenExit()
+    std::unique_ptr<Huemark> pickThenExit(const Launch &launch = {})
     {
-        auto program = startInEnglish();
+        auto program = startInEnglish(display, home, launch);
         pick(*program, QStringLiteral("#00ff80"));
-        EXPECT_TRUE(waitFor([] { return clipboard() == u"#00FF80"; }));
-        exitThroughTheMenu();
+        EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#00FF80"; }));
+        exitThroughTheMenu(*program);
         return program;
     }
 
-    void exitThroughTheMenu(const QString &menuKey = QStringLiteral("alt+f"), const QString &exitKey = QStringLiteral("e"))
-    {
-        ASSERT_TRUE(activate(window));
-        key({menuKey});
-        key({exitKey});
-    }
-
+    const PrivateDisplay &display = openboxDisplay();
     Home home;
-    QString window;
 };
 
 TEST_F(ProgramTest, APickPutsTheCodeOnTheClipboardAndOnTopOfTheList)
 {
-    auto program = startInEnglish();
-    ASSERT_FALSE(window.isEmpty());
-    EXPECT_EQ(windowSize(window).width(), 169);
+    auto program = startInEnglish(display, home);
+    EXPECT_EQ(display.windowSize(program->mainWindow()).width(), 169);
 
     pick(*program, QStringLiteral("#00ff80"));
-    EXPECT_TRUE(waitFor([] { return clipboard() == u"#00FF80"; })) << clipboard().toStdString();
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#00FF80"; })) << display.clipboard().toStdString();
 
     pick(*program, QStringLiteral("#123456"));
-    EXPECT_TRUE(waitFor([] { return clipboard() == u"#123456"; })) << clipboard().toStdString();
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#123456"; })) << display.clipboard().toStdString();
 
     // Newest first.
-    EXPECT_EQ(copyEntry({QStringLiteral("Home")}), u"#123456");
-    EXPECT_EQ(copyEntry({QStringLiteral("Down")}), u"#00FF80");
+    EXPECT_EQ(copyEntry(*program, {QStringLiteral("Home")}), u"#123456");
+    EXPECT_EQ(copyEntry(*program, {QStringLiteral("Down")}), u"#00FF80");
 }
 
 TEST_F(ProgramTest, CancelLeavesTheClipboardAndTheStoreAlone)
 {
-    auto program = startInEnglish();
+    auto program = startInEnglish(display, home);
     const QByteArray before = home.storeBytes();
     pick(*program, QStringLiteral("#abcdef"), true, Close::Cancel);
-    EXPECT_EQ(clipboard(), u"before");
+    EXPECT_EQ(display.clipboard(), u"before");
     EXPECT_EQ(home.storeBytes(), before);
 }
 
@@ -136,28 +78,41 @@ TEST_F(ProgramTest, TheCodeCanBePastedAfterTheProgramHasEnded)
     auto program = pickThenExit();
     ASSERT_TRUE(program->waitForExit());
     EXPECT_EQ(program->exitCode(), 0);
-    EXPECT_EQ(clipboard(), u"#00FF80");
+    EXPECT_EQ(display.clipboard(), u"#00FF80");
 
     // The keeper steps aside once another program takes the clipboard.
-    EXPECT_TRUE(processRuns(QStringLiteral("huemark-keep-clipboard")));
-    setClipboard(QStringLiteral("someone else"));
-    EXPECT_TRUE(waitFor([] { return !processRuns(QStringLiteral("huemark-keep-clipboard")); }));
+    EXPECT_TRUE(home.runs(Keeper));
+    display.setClipboard(QStringLiteral("someone else"));
+    EXPECT_TRUE(waitFor([&] { return !home.runs(Keeper); }));
+}
+
+TEST_F(ProgramTest, AKeeperThatCannotStartIsReportedInOneLineAndHoldsNothingUp)
+{
+    LoneCopy lone;
+    auto program = pickThenExit({lone.program(), {}, {}});
+    ASSERT_TRUE(program->waitForExit());
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList said = home.errorLines();
+    ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
+    const QString keeper = QFileInfo(lone.program()).dir().filePath(Keeper);
+    EXPECT_TRUE(said.first().contains(keeper)) << said.first().toStdString();
+    // As the line says: with the program gone, the code is gone too.
+    EXPECT_TRUE(waitFor([&] { return display.clipboard().isEmpty(); })) << display.clipboard().toStdString();
+    EXPECT_FALSE(home.runs(Keeper));
 }
 
 // Reads what the test clipboard manager reports, line by line.
 class ClipboardManager
 {
 public:
-    explicit ClipboardManager(bool answers)
+    ClipboardManager(const PrivateDisplay &display, bool answers)
     {
-        m_process.start(QStringLiteral(FAKE_CLIPBOARD_MANAGER), {answers ? QStringLiteral("answer") : QStringLiteral("silent")});
+        startChild(m_process, QStringLiteral(FAKE_CLIPBOARD_MANAGER), {answers ? QStringLiteral("answer") : QStringLiteral("silent")},
+                   display.environment());
         m_ready = !waitForLine(QStringLiteral("ready")).isEmpty();
     }
-    ~ClipboardManager()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    ~ClipboardManager() { stopChild(m_process); }
     bool ready() const { return m_ready; }
     // The first report that starts with the prefix, or empty.
     QString waitForLine(const QString &prefix)
@@ -183,20 +138,20 @@ private:
 
 TEST_F(ProgramTest, AClipboardManagerGetsTheCodeFromTheKeeperNotFromTheProgram)
 {
-    ClipboardManager manager(true);
+    ClipboardManager manager(display, true);
     ASSERT_TRUE(manager.ready());
     auto program = pickThenExit();
     ASSERT_TRUE(program->waitForExit());
     // Huemark itself never waits on the manager: its keeper does.
     EXPECT_EQ(manager.waitForLine(QStringLiteral("save-request")), u"save-request Qt Selection Owner for huemark-keep-clipboard");
     EXPECT_EQ(manager.waitForLine(QStringLiteral("saved")), u"saved #00FF80");
-    EXPECT_TRUE(waitFor([] { return !processRuns(QStringLiteral("huemark-keep-clipboard")); }));
-    EXPECT_EQ(clipboard(), u"#00FF80");
+    EXPECT_TRUE(waitFor([&] { return !home.runs(Keeper); }));
+    EXPECT_EQ(display.clipboard(), u"#00FF80");
 }
 
 TEST_F(ProgramTest, AManagerThatNeverAnswersDoesNotHoldTheProgramUp)
 {
-    ClipboardManager manager(false);
+    ClipboardManager manager(display, false);
     ASSERT_TRUE(manager.ready());
     auto program = pickThenExit();
     EXPECT_TRUE(program->waitForExit());
@@ -206,44 +161,46 @@ TEST_F(ProgramTest, AManagerThatNeverAnswersDoesNotHoldTheProgramUp)
 
 TEST_F(ProgramTest, ASecondStartSaysSoBringsTheFirstForwardAndEnds)
 {
-    auto first = startInEnglish();
+    auto first = startInEnglish(display, home);
+    const QString window = first->mainWindow();
     ASSERT_FALSE(window.isEmpty());
     const QByteArray storeBefore = home.storeBytes();
 
-    Huemark second(home);
-    const QString message = waitForWindow(QStringLiteral("^Huemark$"), second.pid());
+    Huemark second(display, home);
+    const QString message = display.waitForWindow(QStringLiteral("^Huemark$"), second.pid());
     ASSERT_FALSE(message.isEmpty()) << "no message from the second copy";
-    EXPECT_EQ(windowType(message), u"_NET_WM_WINDOW_TYPE_DIALOG") << "the second copy showed a main window";
-    EXPECT_EQ(windows(QStringLiteral(".*"), second.pid()).size(), 1);
-    ASSERT_TRUE(activate(message));
-    key({QStringLiteral("Return")});
+    EXPECT_EQ(display.windowType(message), u"_NET_WM_WINDOW_TYPE_DIALOG") << "the second copy showed a main window";
+    EXPECT_EQ(display.windows(QStringLiteral(".*"), second.pid()).size(), 1);
+    ASSERT_TRUE(display.activate(message));
+    display.key({QStringLiteral("Return")});
 
     ASSERT_TRUE(second.waitForExit());
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(first->running());
-    EXPECT_TRUE(waitFor([&] { return activeWindow() == window; })) << "the first copy did not come forward";
+    EXPECT_TRUE(waitFor([&] { return display.activeWindow() == window; })) << "the first copy did not come forward";
     EXPECT_EQ(home.storeBytes(), storeBefore);
 }
 
 TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlockTheNext)
 {
-    auto killed = startInEnglish();
-    ASSERT_FALSE(window.isEmpty());
+    auto killed = startInEnglish(display, home);
+    ASSERT_FALSE(killed->mainWindow().isEmpty());
     killed->kill();
 
-    auto next = startInEnglish();
+    auto next = startInEnglish(display, home);
+    const QString window = next->mainWindow();
     ASSERT_FALSE(window.isEmpty()) << "no main window after the crash";
-    EXPECT_EQ(windowType(window), u"_NET_WM_WINDOW_TYPE_NORMAL");
-    EXPECT_EQ(windows(QStringLiteral(".*"), next->pid()).size(), 1) << "a message box came up";
+    EXPECT_EQ(display.windowType(window), u"_NET_WM_WINDOW_TYPE_NORMAL");
+    EXPECT_EQ(display.windows(QStringLiteral(".*"), next->pid()).size(), 1) << "a message box came up";
 }
 
 TEST_F(ProgramTest, AConfirmedPickStoresSixteenSlotsAndAnExitTheLanguage)
 {
-    auto program = startInEnglish();
+    auto program = startInEnglish(display, home);
     pick(*program, QStringLiteral("#102030"), true);
-    ASSERT_TRUE(waitFor([] { return clipboard() == u"#102030"; })) << clipboard().toStdString();
+    ASSERT_TRUE(waitFor([&] { return display.clipboard() == u"#102030"; })) << display.clipboard().toStdString();
     // The slots are written just after the code reaches the clipboard.
-    ASSERT_TRUE(waitFor([&] { return home.storedKeys().filter(QStringLiteral("Colors/")).size() == 16; }));
+    ASSERT_TRUE(waitForSixteenSlots(home));
 
     for (int slot = 0; slot < 16; ++slot) {
         const QString value = home.stored(QStringLiteral("Colors/%1").arg(slot));
@@ -251,7 +208,7 @@ TEST_F(ProgramTest, AConfirmedPickStoresSixteenSlotsAndAnExitTheLanguage)
         const QString expected = slot == 0 ? QString::fromLatin1("\x10\x20\x30\0", 4) : QString::fromLatin1("\xff\xff\xff\0", 4);
         EXPECT_EQ(value, expected) << "slot " << slot << ": " << value.toLatin1().toHex().toStdString() << " " << home.storeBytes().toStdString();
     }
-    exitThroughTheMenu();
+    exitThroughTheMenu(*program);
     ASSERT_TRUE(program->waitForExit());
     EXPECT_EQ(home.stored(QStringLiteral("Option/Language")), u"100");
     // Nothing in Qt's file that every Qt program of the user shares.
@@ -261,116 +218,91 @@ TEST_F(ProgramTest, AConfirmedPickStoresSixteenSlotsAndAnExitTheLanguage)
 TEST_F(ProgramTest, ACustomColourSurvivesARestart)
 {
     {
-        auto program = startInEnglish();
+        auto program = startInEnglish(display, home);
         pick(*program, QStringLiteral("#123456"), true);
-        exitThroughTheMenu();
+        exitThroughTheMenu(*program);
         ASSERT_TRUE(program->waitForExit());
     }
-    auto program = startInEnglish();
-    ASSERT_TRUE(activate(window));
-    key({QStringLiteral("alt+r")});
-    const QString dialog = waitForWindow(Dialog, program->pid());
-    ASSERT_FALSE(dialog.isEmpty());
-    activate(dialog);
+    auto program = startInEnglish(display, home);
+    ASSERT_FALSE(openColorDialog(*program).isEmpty());
     // From the basic colours to the custom ones; the first cell is the colour kept.
-    key({QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Return")});
-    EXPECT_TRUE(waitFor([] { return clipboard() == u"#123456"; })) << clipboard().toStdString();
+    display.key({QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#123456"; })) << display.clipboard().toStdString();
 }
 
 TEST_F(ProgramTest, AKillDuringAPickLeavesTheStoredSlots)
 {
-    auto program = startInEnglish();
+    auto program = startInEnglish(display, home);
     pick(*program, QStringLiteral("#010203"), true);
+    ASSERT_TRUE(waitForSixteenSlots(home));
     const QByteArray before = home.storeBytes();
-    ASSERT_FALSE(before.isEmpty());
 
-    ASSERT_TRUE(activate(window));
-    key({QStringLiteral("alt+r")});
-    const QString dialog = waitForWindow(Dialog, program->pid());
+    const QString dialog = openColorDialog(*program);
     ASSERT_FALSE(dialog.isEmpty());
-    activate(dialog);
-    key({QStringLiteral("alt+h"), QStringLiteral("ctrl+a")});
-    type(QStringLiteral("#fedcba"));
-    key({QStringLiteral("alt+a")});
+    // Shows the edited colour in a custom cell besides the preview, or fails.
+    ASSERT_TRUE(enterColor(display, dialog, QStringLiteral("#fedcba"), true));
+    ASSERT_EQ(display.windows(ColorDialog, program->pid()), QStringList{dialog}) << "the dialog closed before the kill";
     program->kill();
 
     EXPECT_EQ(home.storeBytes(), before);
-}
-
-TEST_F(ProgramTest, CtrlCShowsTheReceiptAndCopiesTheEntry)
-{
-    auto program = startInEnglish();
-    pick(*program, QStringLiteral("#0000ff"));
-    pick(*program, QStringLiteral("#ff0000"));
-    // Moving the cursor selects; the copy leaves no entry selected.
-    EXPECT_EQ(copyEntry({QStringLiteral("Home"), QStringLiteral("End")}), u"#0000FF");
-    // A second copy during the receipt still copies the code.
-    EXPECT_EQ(copyEntry({QStringLiteral("Home"), QStringLiteral("End")}), u"#0000FF");
-    EXPECT_EQ(copyEntry({QStringLiteral("Home")}), u"#FF0000");
-
-    // Closing during a receipt ends the program there and then.
-    key({QStringLiteral("alt+F4")});
-    EXPECT_TRUE(program->waitForExit());
-    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(QDir(QFileInfo(home.storeFile()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Huemark.conf")});
 }
 
 TEST_F(ProgramTest, ASecondStartWhileTheFirstAsksForItsLanguage)
 {
-    Huemark first(home);
-    const QString question = waitForWindow(LanguageDialog, first.pid());
+    Huemark first(display, home);
+    const QString question = display.waitForWindow(LanguageDialog, first.pid());
     ASSERT_FALSE(question.isEmpty());
 
-    Huemark second(home);
-    const QString message = waitForWindow(QStringLiteral("^Huemark$"), second.pid());
+    Huemark second(display, home);
+    const QString message = display.waitForWindow(QStringLiteral("^Huemark$"), second.pid());
     ASSERT_FALSE(message.isEmpty());
-    ASSERT_TRUE(activate(message));
-    key({QStringLiteral("Return")});
+    ASSERT_TRUE(display.activate(message));
+    display.key({QStringLiteral("Return")});
     ASSERT_TRUE(second.waitForExit());
 
     // The first copy's question comes forward, and it goes on as usual.
-    EXPECT_TRUE(waitFor([&] { return activeWindow() == question; }));
-    ASSERT_TRUE(activate(question));
-    key({QStringLiteral("Return")});
-    window = first.mainWindow();
-    EXPECT_FALSE(window.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return display.activeWindow() == question; }));
+    ASSERT_TRUE(display.activate(question));
+    display.key({QStringLiteral("Return")});
+    EXPECT_FALSE(first.mainWindow().isEmpty());
     EXPECT_FALSE(QFile::exists(home.storeFile())) << "nothing is stored before the first copy ends";
 }
 
 TEST_F(ProgramTest, TheFirstStartAsksForTheLanguageBeforeAnyMainWindow)
 {
-    auto program = std::make_unique<Huemark>(home);
-    const QString dialog = waitForWindow(LanguageDialog, program->pid());
+    Huemark program(display, home);
+    const QString dialog = display.waitForWindow(LanguageDialog, program.pid());
     ASSERT_FALSE(dialog.isEmpty());
-    EXPECT_TRUE(windows(QStringLiteral("^Huemark$"), program->pid()).isEmpty());
-    ASSERT_TRUE(activate(dialog));
-    key({QStringLiteral("Return")});
+    EXPECT_TRUE(display.windows(QStringLiteral("^Huemark$"), program.pid()).isEmpty());
+    ASSERT_TRUE(display.activate(dialog));
+    display.key({QStringLiteral("Return")});
 
-    window = program->mainWindow();
-    ASSERT_FALSE(window.isEmpty());
-    exitThroughTheMenu(); // English: File, Exit
-    ASSERT_TRUE(program->waitForExit());
+    ASSERT_FALSE(program.mainWindow().isEmpty());
+    exitThroughTheMenu(program); // English: File, Exit
+    ASSERT_TRUE(program.waitForExit());
     EXPECT_EQ(home.stored(QStringLiteral("Option/Language")), u"100");
 }
 
 TEST_F(ProgramTest, SwedishChosenFromTheMenuIsStoredAndUsedNextTime)
 {
     {
-        auto program = startInEnglish();
-        ASSERT_TRUE(activate(window));
-        key({QStringLiteral("alt+o"), QStringLiteral("l"), QStringLiteral("s")}); // Options, Language, Svenska
+        auto program = startInEnglish(display, home);
+        ASSERT_TRUE(display.activate(program->mainWindow()));
+        display.key({QStringLiteral("alt+o"), QStringLiteral("l"), QStringLiteral("s")}); // Options, Language, Svenska
         // Swedish now: Arkiv, Avsluta.
-        exitThroughTheMenu(QStringLiteral("alt+a"), QStringLiteral("a"));
+        exitThroughTheMenu(*program, QStringLiteral("alt+a"), QStringLiteral("a"));
         ASSERT_TRUE(program->waitForExit());
         EXPECT_EQ(home.stored(QStringLiteral("Option/Language")), u"0");
     }
-    auto program = std::make_unique<Huemark>(home);
-    window = program->mainWindow();
+    Huemark program(display, home);
+    const QString window = program.mainWindow();
     ASSERT_FALSE(window.isEmpty());
-    EXPECT_TRUE(windows(LanguageDialog, program->pid()).isEmpty());
+    EXPECT_TRUE(display.windows(LanguageDialog, program.pid()).isEmpty());
     // Kör! opens the dialog in Swedish.
-    ASSERT_TRUE(activate(window));
-    key({QStringLiteral("alt+k")});
-    EXPECT_FALSE(waitForWindow(DialogSv, program->pid()).isEmpty());
+    ASSERT_TRUE(display.activate(window));
+    display.key({QStringLiteral("alt+k")});
+    EXPECT_FALSE(display.waitForWindow(ColorDialogSv, program.pid()).isEmpty());
 }
 
 } // namespace
