@@ -3,9 +3,11 @@
 #include "app/twips.h"
 #include "app/version_info.h"
 #include "language/language_choice.h"
+#include "main_window/history_view.h"
 #include "main_window/main_window.h"
 #include "placement/about_box.h"
 #include "placement/center_form.h"
+#include "placement/qt_window_placement.h"
 #include "placement/window_placement.h"
 #include "support/expected_texts.h"
 #include "support/window_fixture.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,61 @@ INSTANTIATE_TEST_SUITE_P(Table, SetOnTopTest,
                                            OnTopCase{"wideAnswer", -1, 65536, -1, 32767},
                                            OnTopCase{"negativeAnswer", -1, -70000, -1, -32768}),
                          [](const auto &info) { return info.param.name; });
+
+// --- The platform's SetWindowPos on Qt -------------------------------------
+
+TEST(QtWindowPlacementTest, TheHintFollowsWithoutANewWindowOrAMove)
+{
+    QtWindowPlacement placement;
+    QWidget window;
+    window.setFixedSize(120, 80);
+    // Before the window exists, it is made with the hint.
+    EXPECT_NE(placement.SetWindowPos(&window, WindowPlacement::HWND_TOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    const WId id = window.winId();
+    const QRect place = window.frameGeometry();
+
+    EXPECT_NE(placement.SetWindowPos(&window, WindowPlacement::HWND_NOTOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_EQ(window.frameGeometry(), place);
+
+    EXPECT_NE(placement.SetWindowPos(&window, WindowPlacement::HWND_TOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_TRUE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_EQ(window.frameGeometry(), place);
+}
+
+TEST(QtWindowPlacementTest, AMainWindowLoadedOnTopKeepsItsFocusAndPlace)
+{
+    FakeServices fakes;
+    QtWindowPlacement placement;
+    Services services{fakes.store, fakes.clipboard, fakes.messages, fakes.title, fakes.timer, fakes.terminator, placement, fakes.version};
+    fakes.store.stored.insert(OnTopPath, QStringLiteral("True"));
+    ProgramState state{Language::English, false};
+    ScriptedChooser dialog;
+    MainWindow window(state, services, &dialog);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(QApplication::focusWidget(), window.historyView());
+    expectCentred(window);
+}
+
+TEST(QtWindowPlacementTest, OnlyTheTwoPlacesInTheOrderAreOffered)
+{
+    QtWindowPlacement placement;
+    QWidget window;
+    EXPECT_EQ(placement.SetWindowPos(&window, 0, 0, 0, 0, 0, 3), 0);
+    EXPECT_EQ(placement.SetWindowPos(nullptr, WindowPlacement::HWND_TOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
 
 // --- CenterForm ------------------------------------------------------------
 
