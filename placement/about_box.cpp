@@ -22,7 +22,7 @@ namespace {
 
 // The box was laid out for "MS Sans Serif", which Linux systems lack; the
 // system's sans font stands in at the same size and weight.
-QFont designFont(qreal pointSize, QFont::Weight weight)
+QFont boxFont(qreal pointSize, QFont::Weight weight)
 {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
@@ -60,10 +60,10 @@ AboutBox::AboutBox(ProgramState &state, const VersionInfo &version, WindowPlacem
     imgAppIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Label3 = centredLabel(this, "Label3", twipsRect(600, 120, 2655, 375));
-    Label3->setFont(designFont(13.5, QFont::Normal));
+    Label3->setFont(boxFont(13.5, QFont::Normal));
     Label4 = centredLabel(this, "Label4", twipsRect(600, 480, 2655, 195));
     Label5 = centredLabel(this, "Label5", twipsRect(600, 840, 2655, 255));
-    Label5->setFont(designFont(9.75, QFont::Bold));
+    Label5->setFont(boxFont(9.75, QFont::Bold));
     Label6 = centredLabel(this, "Label6", twipsRect(600, 1080, 2655, 255));
 
     Command1 = new QPushButton(QStringLiteral("&OK"), this);
