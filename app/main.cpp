@@ -10,7 +10,9 @@
 #include "app/settings.h"
 #include "app/start_program.h"
 #include "app/terminator.h"
+#include "app/version_info.h"
 #include "main_window/main_window.h"
+#include "placement/qt_window_placement.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -76,7 +78,9 @@ int main(int argc, char *argv[])
     ProgramEnd end(guard);
     // Opens its file on first use; a second copy never uses it.
     QtSettingsStore store(Settings::Application);
-    Services services{store, clipboard, messages, title, timer, end};
+    QtWindowPlacement placement;
+    const VersionInfo version = VersionInfo::ofProgram();
+    Services services{store, clipboard, messages, title, timer, end, placement, version};
     ProgramState state;
 
     const std::unique_ptr<MainWindow> window(StartProgram(state, services, guard));

@@ -8,6 +8,8 @@ class DelayTimer;
 class MessageBoxes;
 class SettingsStore;
 class Terminator;
+class WindowPlacement;
+struct VersionInfo;
 
 // The platform services the windows stand on, made once by main() (or by a
 // test, with stand-ins).
@@ -19,6 +21,8 @@ struct Services
     ApplicationTitle &title;
     DelayTimer &timer;
     Terminator &terminator;
+    WindowPlacement &placement;
+    const VersionInfo &version;
 };
 
 } // namespace huemark

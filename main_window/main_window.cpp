@@ -2,6 +2,7 @@
 
 #include "app/program_state.h"
 #include "app/services.h"
+#include "app/settings.h"
 #include "app/settings_store.h"
 #include "app/terminator.h"
 #include "app/windowing.h"
@@ -10,6 +11,9 @@
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "main_window/qt_color_chooser.h"
+#include "placement/about_box.h"
+#include "placement/center_form.h"
+#include "placement/window_placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -88,11 +92,13 @@ void MainWindow::buildMenus()
     connect(m_menuRows, &MenuRows::heightChanged, this, &MainWindow::fitToMenu);
 
     // Shown in their places, but not offered until they do something.
-    for (QAction *notYet : {mnuOverst, mnuInnehall, mnuSok, mnuUseHelp, mnuOm})
+    for (QAction *notYet : {mnuInnehall, mnuSok, mnuUseHelp})
         notYet->setEnabled(false);
 
     connect(mnuAvsluta, &QAction::triggered, this, &QWidget::close);
     connect(mnuRun, &QAction::triggered, this, [this] { m_pick.run(); });
+    connect(mnuOverst, &QAction::triggered, this, &MainWindow::mnuOverst_Click);
+    connect(mnuOm, &QAction::triggered, this, &MainWindow::mnuOm_Click);
     connect(mnuSve, &QAction::triggered, this, [this] { chooseLanguage(Language::Swedish); });
     connect(mnuEng, &QAction::triggered, this, [this] { chooseLanguage(Language::English); });
 }
@@ -130,10 +136,17 @@ void MainWindow::buildClient()
 
 void MainWindow::load()
 {
+    CenterForm(this);
+    m_state.AlwaysOnTop = Settings::read(m_services.store, Settings::onTop());
     setWindowIcon(iconResource(QStringLiteral("icon1")));
     const bool swedish = Language::isSwedish(m_state.LanguageOffset);
     mnuSve->setChecked(swedish);
     mnuEng->setChecked(!swedish);
+    if (m_state.AlwaysOnTop) {
+        mnuOverst->setChecked(true);
+        qint16 flag = -1;
+        SetOnTop(m_services.placement, this, flag);
+    }
     Language_Change();
     Picture1->setPixmap(bitmapResource(QStringLiteral("fireworks")));
     m_menuRows->layoutFor(clientSize().width());
@@ -170,6 +183,25 @@ void MainWindow::chooseLanguage(qint16 offset)
     Language_Change();
 }
 
+void MainWindow::mnuOverst_Click()
+{
+    m_state.AlwaysOnTop = !m_state.AlwaysOnTop;
+    mnuOverst->setChecked(m_state.AlwaysOnTop);
+    qint16 flag = m_state.AlwaysOnTop ? -1 : -2;
+    SetOnTop(m_services.placement, this, flag);
+}
+
+void MainWindow::mnuOm_Click()
+{
+    // Out of the topmost band while the box is open, or the box could
+    // open underneath; the box puts it back when it closes.
+    qint16 flag = -2;
+    SetOnTop(m_services.placement, this, flag);
+    AboutBox box(m_state, m_services.version, m_services.placement, this);
+    m_about = &box;
+    box.exec();
+}
+
 void MainWindow::fitToMenu()
 {
     // The client area keeps its size; the window grows with the menu's rows.
@@ -187,7 +219,10 @@ void MainWindow::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    if (m_about)
+        m_about->close();
     Language::save(m_services.store, m_state.LanguageOffset);
+    Settings::write(m_services.store, Settings::onTop(), m_state.AlwaysOnTop);
     m_services.store.commit();
     m_services.terminator.terminate();
 }

@@ -6,6 +6,7 @@
 #include "language/qt_translations.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -15,6 +16,7 @@ class QMenu;
 
 namespace huemark {
 
+class AboutBox;
 class HistoryView;
 class MenuRows;
 struct ProgramState;
@@ -51,6 +53,8 @@ private:
     void load();
     void fitToMenu();
     void chooseLanguage(qint16 offset);
+    void mnuOverst_Click();
+    void mnuOm_Click();
     void Form_Unload();
 
     ProgramState &m_state;
@@ -68,6 +72,7 @@ private:
     MenuRows *m_menuRows = nullptr;
     HistoryView *lstColor = nullptr;
     QLabel *Picture1 = nullptr;
+    QPointer<AboutBox> m_about;
     bool m_unloaded = false;
 };
 

@@ -4,6 +4,8 @@
 #include "app/program_state.h"
 #include "app/qt_services.h"
 #include "app/services.h"
+#include "app/version_info.h"
+#include "support/fake_window_placement.h"
 #include "support/fakes.h"
 
 #include <QApplication>
@@ -23,7 +25,9 @@ struct FakeServices
     ApplicationTitle title;
     FakeTimer timer;
     FakeTerminator terminator;
-    Services services{store, clipboard, messages, title, timer, terminator};
+    FakeWindowPlacement placement;
+    VersionInfo version = VersionInfo::ofProgram();
+    Services services{store, clipboard, messages, title, timer, terminator, placement, version};
 };
 
 // A window's menu item, control or other child by its object name.

@@ -1,0 +1,556 @@
+#include "app/program_state.h"
+#include "app/settings.h"
+#include "app/twips.h"
+#include "app/version_info.h"
+#include "language/language_choice.h"
+#include "main_window/history_view.h"
+#include "main_window/main_window.h"
+#include "placement/about_box.h"
+#include "placement/center_form.h"
+#include "placement/qt_window_placement.h"
+#include "placement/window_placement.h"
+#include "support/expected_texts.h"
+#include "support/window_fixture.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace huemark {
+namespace {
+
+using namespace huemark::testing;
+using Call = FakeWindowPlacement::Call;
+
+const QString OnTopPath = FakeStore::path(Settings::onTop());
+
+// The middle of the screen, with a pixel's leeway for the halves that twips
+// round away.
+void expectCentred(const QWidget &window)
+{
+    const QRect screen = window.screen()->geometry();
+    const QRect outer = window.frameGeometry();
+    EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1) << outer.x() << " in " << screen.width();
+    EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1) << outer.y() << " in " << screen.height();
+}
+
+// --- SetOnTop ------------------------------------------------------------
+
+struct OnTopCase
+{
+    const char *name;
+    qint16 flag;
+    int answer;
+    qintptr expectedPlace;
+    qint16 expectedFlag;
+};
+
+class SetOnTopTest : public ::testing::TestWithParam<OnTopCase>
+{
+};
+
+TEST_P(SetOnTopTest, AsksForTheBandWithoutMoveOrSizeAndKeepsTheAnswer)
+{
+    QWidget window;
+    FakeWindowPlacement placement;
+    placement.answer = GetParam().answer;
+    qint16 flag = GetParam().flag;
+
+    SetOnTop(placement, &window, flag);
+
+    ASSERT_EQ(placement.calls.size(), 1u);
+    EXPECT_EQ(placement.calls[0], (Call{&window, GetParam().expectedPlace, 0, 0, 0, 0, 3}));
+    EXPECT_EQ(flag, GetParam().expectedFlag);
+}
+
+// Only -1 asks for the band; what the platform answers lands in the flag,
+// and a success never narrows to 0.
+INSTANTIATE_TEST_SUITE_P(Table, SetOnTopTest,
+                         ::testing::Values(OnTopCase{"on", -1, 1, -1, 1},
+                                           OnTopCase{"off", -2, 1, -2, 1},
+                                           OnTopCase{"zeroIsOff", 0, 1, -2, 1},
+                                           OnTopCase{"oneIsOff", 1, 1, -2, 1},
+                                           OnTopCase{"largestIsOff", 32767, 1, -2, 1},
+                                           OnTopCase{"refused", -1, 0, -1, 0},
+                                           OnTopCase{"refusedOff", -2, 0, -2, 0},
+                                           OnTopCase{"wideAnswer", -1, 65536, -1, 32767},
+                                           OnTopCase{"negativeAnswer", -1, -70000, -1, -32768}),
+                         [](const auto &info) { return info.param.name; });
+
+// --- The platform's SetWindowPos on Qt -------------------------------------
+
+TEST(QtWindowPlacementTest, TheHintFollowsWithoutANewWindowOrAMove)
+{
+    QtWindowPlacement placement;
+    QWidget window;
+    window.setFixedSize(120, 80);
+    // Before the window exists, it is made with the hint.
+    EXPECT_NE(placement.SetWindowPos(&window, WindowPlacement::HWND_TOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    const WId id = window.winId();
+    const QRect place = window.frameGeometry();
+
+    EXPECT_NE(placement.SetWindowPos(&window, WindowPlacement::HWND_NOTOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_EQ(window.frameGeometry(), place);
+
+    EXPECT_NE(placement.SetWindowPos(&window, WindowPlacement::HWND_TOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_TRUE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_EQ(window.frameGeometry(), place);
+}
+
+TEST(QtWindowPlacementTest, AMainWindowLoadedOnTopKeepsItsFocusAndPlace)
+{
+    FakeServices fakes;
+    QtWindowPlacement placement;
+    Services services{fakes.store, fakes.clipboard, fakes.messages, fakes.title, fakes.timer, fakes.terminator, placement, fakes.version};
+    fakes.store.stored.insert(OnTopPath, QStringLiteral("True"));
+    ProgramState state{Language::English, false};
+    ScriptedChooser dialog;
+    MainWindow window(state, services, &dialog);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(QApplication::focusWidget(), window.historyView());
+    expectCentred(window);
+}
+
+TEST(QtWindowPlacementTest, OnlyTheTwoPlacesInTheOrderAreOffered)
+{
+    QtWindowPlacement placement;
+    QWidget window;
+    EXPECT_EQ(placement.SetWindowPos(&window, 0, 0, 0, 0, 0, 3), 0);
+    EXPECT_EQ(placement.SetWindowPos(nullptr, WindowPlacement::HWND_TOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// --- CenterForm ------------------------------------------------------------
+
+TEST(CenterFormTest, AWindowAppearsInTheMiddleOfTheScreen)
+{
+    QWidget window;
+    window.setFixedSize(201, 99);
+    CenterForm(&window);
+    // Sized again before it is shown: the place follows the final size.
+    window.setFixedSize(301, 151);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    expectCentred(window);
+}
+
+TEST(CenterFormTest, AShownWindowMovesAtOnce)
+{
+    QWidget window;
+    window.setFixedSize(120, 80);
+    window.move(3, 4);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CenterForm(&window);
+    expectCentred(window);
+}
+
+// --- Always on top through the main window ----------------------------------
+
+class AlwaysOnTopTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<MainWindow> load(const QString &stored = QString())
+    {
+        if (!stored.isNull())
+            fakes.store.stored.insert(OnTopPath, stored);
+        auto window = std::make_unique<MainWindow>(state, fakes.services, &dialog);
+        mnuOverst = child(*window, "mnuOverst");
+        return window;
+    }
+
+    // What reached the store at the end.
+    QString storedAtExit(MainWindow &window)
+    {
+        window.close();
+        EXPECT_EQ(fakes.terminator.terminations, 1);
+        return fakes.store.stored.value(OnTopPath);
+    }
+
+    FakeServices fakes;
+    ScriptedChooser dialog;
+    ProgramState state{Language::English, false};
+    QAction *mnuOverst = nullptr;
+};
+
+TEST_F(AlwaysOnTopTest, StoredTrueMakesTheWindowTopmostAtLoadWithTheCheckMark)
+{
+    const auto window = load(QStringLiteral("True"));
+    EXPECT_TRUE(state.AlwaysOnTop);
+    EXPECT_TRUE(mnuOverst->isEnabled());
+    EXPECT_TRUE(mnuOverst->isCheckable());
+    EXPECT_TRUE(mnuOverst->isChecked());
+    EXPECT_EQ(fakes.placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -1)}));
+    EXPECT_EQ(storedAtExit(*window), u"True");
+}
+
+TEST_F(AlwaysOnTopTest, AnythingButTrueLeavesItOffAndIsStoredAsFalse)
+{
+    for (const QString &stored : {QString(), QStringLiteral("False"), QStringLiteral("true"), QStringLiteral("-1"),
+                                  QStringLiteral("garbage")}) {
+        SCOPED_TRACE(stored.isNull() ? std::string("nothing stored") : stored.toStdString());
+        FakeServices fresh;
+        ProgramState offState{Language::English, true};
+        if (!stored.isNull())
+            fresh.store.stored.insert(OnTopPath, stored);
+        MainWindow window(offState, fresh.services, &dialog);
+        EXPECT_FALSE(offState.AlwaysOnTop);
+        EXPECT_FALSE(child(window, "mnuOverst")->isChecked());
+        EXPECT_TRUE(fresh.placement.calls.empty());
+        window.close();
+        EXPECT_EQ(fresh.store.stored.value(OnTopPath), u"False");
+    }
+}
+
+TEST_F(AlwaysOnTopTest, TheMenuItemSwitchesTheBandAndTheCheckMark)
+{
+    const auto window = load();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect before = window->frameGeometry();
+
+    mnuOverst->trigger();
+    EXPECT_TRUE(state.AlwaysOnTop);
+    EXPECT_TRUE(mnuOverst->isChecked());
+    mnuOverst->trigger();
+    EXPECT_FALSE(state.AlwaysOnTop);
+    EXPECT_FALSE(mnuOverst->isChecked());
+    mnuOverst->trigger();
+
+    EXPECT_EQ(fakes.placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -1),
+                                                        FakeWindowPlacement::onTop(window.get(), -2),
+                                                        FakeWindowPlacement::onTop(window.get(), -1)}));
+    EXPECT_EQ(window->frameGeometry(), before);
+    EXPECT_EQ(storedAtExit(*window), u"True");
+}
+
+TEST_F(AlwaysOnTopTest, ThePlatformRefusingChangesNeitherTheOptionNorItsCheckMark)
+{
+    fakes.placement.answer = 0;
+    const auto window = load(QStringLiteral("True"));
+    EXPECT_TRUE(mnuOverst->isChecked());
+    mnuOverst->trigger();
+    EXPECT_FALSE(state.AlwaysOnTop);
+    EXPECT_FALSE(mnuOverst->isChecked());
+    EXPECT_EQ(fakes.placement.calls.size(), 2u);
+    EXPECT_EQ(storedAtExit(*window), u"False");
+}
+
+TEST_F(AlwaysOnTopTest, TheOptionIsWrittenOnlyWhenTheWindowCloses)
+{
+    const auto window = load(QStringLiteral("False"));
+    mnuOverst->trigger();
+    EXPECT_EQ(fakes.store.stored.value(OnTopPath), u"False");
+    EXPECT_EQ(fakes.store.commits, 0);
+    EXPECT_EQ(storedAtExit(*window), u"True");
+}
+
+TEST_F(AlwaysOnTopTest, TheMainWindowOpensCentred)
+{
+    const auto window = load(QStringLiteral("True"));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    expectCentred(*window);
+}
+
+// --- The About box from the main window -----------------------------------
+
+class AboutFromMenuTest : public AlwaysOnTopTest
+{
+protected:
+    // Opens the box from the menu; `inside` runs while it is open, then OK
+    // closes it unless `inside` already has.
+    void openAbout(MainWindow &window, const std::function<void(AboutBox *)> &inside)
+    {
+        ModalAnswer<AboutBox> answer([&](AboutBox *box) {
+            inside(box);
+            if (box->isVisible())
+                child<QPushButton>(*box, "Command1")->click();
+        });
+        child(window, "mnuOm")->trigger();
+        EXPECT_EQ(answer.answers(), 1);
+    }
+};
+
+TEST_F(AboutFromMenuTest, TheMainWindowLeavesTheBandWhileTheBoxIsOpen)
+{
+    const auto window = load(QStringLiteral("True"));
+    window->show();
+    fakes.placement.calls.clear();
+    std::vector<Call> whileOpen;
+    openAbout(*window, [&](AboutBox *) { whileOpen = fakes.placement.calls; });
+
+    EXPECT_EQ(whileOpen, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -2)}));
+    EXPECT_EQ(fakes.placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -2),
+                                                        FakeWindowPlacement::onTop(window.get(), -1)}));
+    EXPECT_TRUE(mnuOverst->isChecked());
+}
+
+TEST_F(AboutFromMenuTest, WithTheOptionOffTheMainWindowStaysOutOfTheBand)
+{
+    const auto window = load();
+    window->show();
+    openAbout(*window, [](AboutBox *) {});
+    EXPECT_EQ(fakes.placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -2)}));
+}
+
+TEST_F(AboutFromMenuTest, TheCaptionFollowsTheCurrentLanguage)
+{
+    const ExpectedText &caption = *std::find_if(std::begin(ExpectedTexts), std::end(ExpectedTexts),
+                                                [](const ExpectedText &text) { return text.shownOn == nullptr; });
+    const auto window = load();
+    window->show();
+    QString seen;
+    openAbout(*window, [&](AboutBox *box) { seen = box->windowTitle(); });
+    EXPECT_EQ(seen, caption.english);
+
+    child(*window, "mnuSve")->trigger();
+    openAbout(*window, [&](AboutBox *box) {
+        seen = box->windowTitle();
+        EXPECT_EQ(child<QPushButton>(*box, "Command1")->text(), u"&OK");
+    });
+    EXPECT_EQ(seen, caption.swedish);
+}
+
+TEST_F(AboutFromMenuTest, ClosingTheProgramUnloadsAnOpenBox)
+{
+    const auto window = load(QStringLiteral("True"));
+    window->show();
+    bool closedByShutdown = false;
+    openAbout(*window, [&](AboutBox *box) {
+        window->close();
+        closedByShutdown = !box->isVisible();
+    });
+    EXPECT_TRUE(closedByShutdown);
+    EXPECT_EQ(fakes.terminator.terminations, 1);
+    EXPECT_EQ(fakes.store.stored.value(OnTopPath), u"True");
+}
+
+// --- The About box itself --------------------------------------------------
+
+class AboutBoxTest : public ::testing::Test
+{
+protected:
+    AboutBoxTest() { owner.setWindowIcon(QIcon(QStringLiteral(":/icons/icon1_32.xpm"))); }
+
+    std::unique_ptr<AboutBox> make(const VersionInfo &version)
+    {
+        return std::make_unique<AboutBox>(state, version, placement, &owner);
+    }
+
+    // Shows the box as exec() would and waits until it has the focus.
+    void showActive(AboutBox &box)
+    {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    }
+
+    QWidget owner;
+    ProgramState state{Language::Swedish, false};
+    FakeWindowPlacement placement;
+    VersionInfo madeUp{QStringLiteral("Prod"), QStringLiteral("Comp"), QStringLiteral("Desc"),
+                       QStringLiteral("(c) 1999 Someone"), 3, 7};
+};
+
+TEST_F(AboutBoxTest, LoadsTheVersionInformationItIsGiven)
+{
+    const auto box = make(madeUp);
+    EXPECT_EQ(box->objectName(), u"frmOm");
+    EXPECT_EQ(child<QLabel>(*box, "Label3")->text(), u"Prod");
+    EXPECT_EQ(child<QLabel>(*box, "Label4")->text(), u"Version 3.7");
+    EXPECT_EQ(child<QLabel>(*box, "Label5")->text(), u"Comp");
+    EXPECT_EQ(child<QLabel>(*box, "Label6")->text(), u"Desc");
+    EXPECT_EQ(child<QLabel>(*box, "lblCopyright")->text(), u"(c) 1999 Someone");
+    EXPECT_EQ(box->windowTitle(), u"Om");
+    // The owner's icon at its own size.
+    const QLabel *icon = child<QLabel>(*box, "imgAppIcon");
+    EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(icon->geometry(), QRect(8, 8, 32, 32));
+    EXPECT_EQ(icon->pixmap().toImage(), owner.windowIcon().pixmap(32).toImage());
+}
+
+TEST_F(AboutBoxTest, TheProgramsOwnVersionIsShown)
+{
+    const VersionInfo program = VersionInfo::ofProgram();
+    const auto box = make(program);
+    EXPECT_EQ(child<QLabel>(*box, "Label3")->text(), u"Huemark");
+    EXPECT_TRUE(child<QLabel>(*box, "Label4")->text().startsWith(u"Version "));
+    EXPECT_EQ(child<QLabel>(*box, "Label5")->text(), u"The Huemark developers");
+    EXPECT_TRUE(child<QLabel>(*box, "lblCopyright")->text().contains(u"The Huemark developers"));
+    EXPECT_FALSE(child<QLabel>(*box, "Label6")->text().isEmpty());
+}
+
+TEST_F(AboutBoxTest, ControlsSitWhereDesignedWithTheirFonts)
+{
+    const auto box = make(madeUp);
+    EXPECT_EQ(box->size(), QSize(258, 241));
+    EXPECT_EQ(box->minimumSize(), box->maximumSize());
+    const struct
+    {
+        const char *name;
+        QRect place;
+    } places[] = {
+        {"Label3", twipsRect(600, 120, 2655, 375)},   {"Label4", twipsRect(600, 480, 2655, 195)},
+        {"Label5", twipsRect(600, 840, 2655, 255)},   {"Label6", twipsRect(600, 1080, 2655, 255)},
+        {"Command1", twipsRect(360, 2280, 1335, 375)}, {"lblCopyright", twipsRect(120, 3120, 3495, 375)},
+    };
+    for (const auto &place : places) {
+        const QWidget *control = child<QWidget>(*box, place.name);
+        ASSERT_NE(control, nullptr) << place.name;
+        // Short texts: every control where designed; a label may be a
+        // little taller for the font that stands in.
+        EXPECT_EQ(control->pos(), place.place.topLeft()) << place.name;
+        EXPECT_EQ(control->width(), place.place.width()) << place.name;
+        EXPECT_GE(control->height(), place.place.height()) << place.name;
+        EXPECT_LE(control->height(), place.place.height() + 2) << place.name;
+    }
+    const QFrame *line = child<QFrame>(*box, "Line1");
+    EXPECT_EQ(line->geometry(), QRect(8, 200, 232, 1));
+    EXPECT_EQ(line->frameShape(), QFrame::HLine);
+
+    const QFont name = child<QLabel>(*box, "Label3")->font();
+    EXPECT_EQ(name.pointSizeF(), 13.5);
+    EXPECT_EQ(name.weight(), QFont::Normal);
+    const QFont company = child<QLabel>(*box, "Label5")->font();
+    EXPECT_EQ(company.pointSizeF(), 9.75);
+    EXPECT_EQ(company.weight(), QFont::Bold);
+    // A sans font stands in for the one designed.
+    EXPECT_FALSE(QFontInfo(name).family().isEmpty());
+    EXPECT_FALSE(QFontInfo(name).fixedPitch());
+    for (const char *centred : {"Label3", "Label4", "Label5", "Label6", "lblCopyright"}) {
+        EXPECT_TRUE(child<QLabel>(*box, centred)->alignment() & Qt::AlignHCenter) << centred;
+    }
+
+    const Qt::WindowFlags flags = box->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+}
+
+TEST_F(AboutBoxTest, LongTextsPushWhatIsBelowThemAndStayWhole)
+{
+    const QString longText = QStringLiteral("A rather long line of words that cannot fit on one row of the box");
+    const auto box = make({longText, longText, longText, longText, 65535, 65535});
+    const char *column[] = {"Label3", "Label4", "Label5", "Label6", "Command1", "Line1", "lblCopyright"};
+    int bottom = 0;
+    for (const char *name : column) {
+        const QWidget *control = child<QWidget>(*box, name);
+        EXPECT_GE(control->y(), bottom) << name << " overlaps the one above";
+        if (const auto *label = qobject_cast<const QLabel *>(control)) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name << " cut off";
+        }
+        bottom = control->geometry().bottom() + 1;
+    }
+    EXPECT_GE(box->height(), bottom);
+    EXPECT_EQ(child<QLabel>(*box, "Label4")->text(), u"Version 65535.65535");
+}
+
+TEST_F(AboutBoxTest, OpensCentredWithTheFocusOnOk)
+{
+    const auto box = make(madeUp);
+    showActive(*box);
+    expectCentred(*box);
+    auto *ok = child<QPushButton>(*box, "Command1");
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    EXPECT_EQ(ok->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+}
+
+TEST_F(AboutBoxTest, EnterAndSpaceCloseItEscapeDoesNot)
+{
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } keys[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+        {"Return", Qt::Key_Return, Qt::NoModifier, true},
+        {"Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Space", Qt::Key_Space, Qt::NoModifier, true},
+    };
+    for (const auto &key : keys) {
+        SCOPED_TRACE(key.name);
+        const auto box = make(madeUp);
+        showActive(*box);
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+        EXPECT_EQ(box->isVisible(), !key.closes);
+        if (key.closes) {
+            EXPECT_EQ(box->result(), QDialog::Accepted);
+        }
+    }
+}
+
+TEST_F(AboutBoxTest, ItHasNoDefaultOrCancelButtonOfItsOwn)
+{
+    const auto box = make(madeUp);
+    showActive(*box);
+    auto *ok = child<QPushButton>(*box, "Command1");
+    EXPECT_FALSE(ok->isDefault());
+    EXPECT_FALSE(ok->autoDefault());
+    // Enter reaches OK only through the focus: with the focus elsewhere in
+    // the box it does nothing, as Escape never does.
+    ok->clearFocus();
+    box->setFocus();
+    QTest::keyClick(box.get(), Qt::Key_Return);
+    EXPECT_TRUE(box->isVisible());
+    QTest::keyClick(box.get(), Qt::Key_Escape);
+    EXPECT_TRUE(box->isVisible());
+}
+
+TEST_F(AboutBoxTest, TheCloseBoxUnloadsItAndPutsTheMainWindowBackOnTop)
+{
+    state.AlwaysOnTop = true;
+    const auto box = make(madeUp);
+    showActive(*box);
+    EXPECT_TRUE(placement.calls.empty());
+    box->close();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(&owner, -1)}));
+    // Unloaded once, whatever closes it afterwards.
+    box->done(QDialog::Accepted);
+    EXPECT_EQ(placement.calls.size(), 1u);
+}
+
+TEST_F(AboutBoxTest, EveryControlHasAName)
+{
+    const auto box = make(madeUp);
+    const auto name = [&](const char *control) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(child<QWidget>(*box, control));
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name("imgAppIcon"), u"Prod");
+    EXPECT_EQ(name("Label4"), u"Version 3.7");
+    EXPECT_EQ(name("lblCopyright"), u"(c) 1999 Someone");
+    EXPECT_EQ(name("Command1"), u"OK");
+    box->show();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(box.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Name), u"Om");
+}
+
+} // namespace
+} // namespace huemark
