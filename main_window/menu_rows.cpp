@@ -1,5 +1,6 @@
 #include "main_window/menu_rows.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -304,7 +305,8 @@ bool MenuRows::eventFilter(QObject *watched, QEvent *event)
             rowFocusOut(static_cast<QFocusEvent *>(event));
             break;
         case QEvent::MouseButtonPress:
-            // The mouse takes over as on any menu bar.
+        case QEvent::Shortcut:
+            // The mouse or an access key takes over, as on any menu bar.
             if (m_current)
                 leave();
             break;
@@ -460,9 +462,23 @@ void MenuRows::open(QAction *item)
     m_menusOpen = true;
     for (Row *each : std::as_const(m_rows))
         each->update();
+    // On its first entry, as a menu opened from the keyboard starts. Set
+    // while the menu is still closed, as on an open menu setActiveAction
+    // also opens the entry's submenu; QMenu opens the current entry's
+    // submenu as it shows, too, so an entry with a submenu waits for Down.
+    QMenu *menu = item->menu();
+    QAction *first = firstItem(menu);
+    if (first && first->menu())
+        first = nullptr;
+    if (first)
+        menu->setActiveAction(first);
     row->setActiveAction(item);
-    if (QAction *first = firstItem(item->menu()))
-        item->menu()->setActiveAction(first);
+    if (first && menu->isVisible() && QAccessible::isActive()) {
+        // Said again now that the menu is there to be read.
+        QAccessibleEvent focus(menu, QAccessible::Focus);
+        focus.setChild(int(menu->actions().indexOf(first)));
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void MenuRows::activate(QAction *item, bool command)
