@@ -193,7 +193,7 @@ TEST_P(KeyPathTest, EndsWhereAPersonExpects)
     const QStringList expectedHighlight =
         *path.highlighted ? QStringList{QString::fromLatin1(path.highlighted)} : QStringList{};
     // An access key of a command shows the item pressed for a moment.
-    QTest::qWaitFor([&] { return highlighted() == expectedHighlight; }, 1000);
+    static_cast<void>(QTest::qWaitFor([&] { return highlighted() == expectedHighlight; }, 1000));
     EXPECT_EQ(highlighted(), expectedHighlight);
     EXPECT_EQ(openMenu(), QString::fromLatin1(path.openMenu));
     EXPECT_EQ(onFirstEntry(), path.onFirstEntry);
