@@ -29,9 +29,12 @@ void QtTranslations::apply(qint16 languageOffset)
     }
     if (m_gaps.isEmpty() && !m_gaps.load(QStringLiteral(":/translations/huemark_qt_sv.qm")))
         qCWarning(lcLanguage, "the program's own Swedish texts for Qt's dialogs are missing");
-    // Searched last-installed first; the two catalogues share no text.
+    if (m_own.isEmpty() && !m_own.load(QStringLiteral(":/translations/huemark_sv.qm")))
+        qCWarning(lcLanguage, "the program's Swedish names of its controls are missing; screen readers hear them in English");
+    // Searched last-installed first; the catalogues share no text.
     QCoreApplication::installTranslator(&m_qt);
     QCoreApplication::installTranslator(&m_gaps);
+    QCoreApplication::installTranslator(&m_own);
     m_installed = true;
 }
 
@@ -39,6 +42,7 @@ void QtTranslations::remove()
 {
     if (!m_installed)
         return;
+    QCoreApplication::removeTranslator(&m_own);
     QCoreApplication::removeTranslator(&m_gaps);
     QCoreApplication::removeTranslator(&m_qt);
     m_installed = false;

@@ -23,6 +23,26 @@ void HistoryView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+
+    // The list moves its cursor with the selection, but a key that cannot
+    // move it (Down on the last entry) leaves the selection as it was, and
+    // Ctrl+C has just given that up. The entry with the focus frame is the
+    // one Ctrl+C copies.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (const QModelIndex current = currentIndex();
+            current.isValid() && !selectionModel()->isSelected(current)) {
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace huemark

@@ -30,6 +30,14 @@ QAction *namedAction(QAction *action, const char *name)
     return action;
 }
 
+// A caption as it is read: without the access key's mark.
+QString withoutAccessKey(QString caption)
+{
+    for (qsizetype at = caption.indexOf(u'&'); at >= 0; at = caption.indexOf(u'&', at + 1))
+        caption.remove(at, 1);
+    return caption;
+}
+
 } // namespace
 
 MainWindow::MainWindow(ProgramState &state, Services &services, ColorChooser *chooser)
@@ -85,6 +93,13 @@ void MainWindow::buildMenus()
     streck = namedAction(help->addSeparator(), "streck");
     mnuOm = namedAction(help->addAction(QStringLiteral("&Om")), "mnuOm");
 
+    // Screen readers name an open menu by its item's caption.
+    for (QMenu *menu : {arkiv, alternativ, sprak, help}) {
+        const auto name = [menu] { menu->setAccessibleName(withoutAccessKey(menu->title())); };
+        name();
+        connect(menu->menuAction(), &QAction::changed, menu, name);
+    }
+
     m_menuRows = new MenuRows(this);
     for (QAction *top : {mnuArkiv, mnuRun, mnuAlternativ, mnuHelp})
         m_menuRows->addAction(top);
@@ -115,7 +130,6 @@ void MainWindow::buildClient()
     // Both controls reach below the window's bottom edge, which cuts them off.
     lstColor = new HistoryView(client);
     lstColor->setObjectName(QStringLiteral("lstColor"));
-    lstColor->setAccessibleName(QStringLiteral("Colour history"));
     lstColor->setModel(&m_history);
     lstColor->setSelectionModel(&m_history.selection());
     lstColor->setGeometry(twipsRect(0, 0, 1335, 840));
@@ -123,8 +137,6 @@ void MainWindow::buildClient()
 
     Picture1 = new QLabel(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAccessibleName(QStringLiteral("Fireworks"));
-    Picture1->setAccessibleDescription(QStringLiteral("A decorative picture of two firework bursts"));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setFocusPolicy(Qt::TabFocus);
     Picture1->setGeometry(twipsRect(1320, 0, 1215, 975));
@@ -132,6 +144,23 @@ void MainWindow::buildClient()
     setCentralWidget(client);
     setTabOrder(lstColor, Picture1);
     lstColor->setFocus();
+    retranslate();
+}
+
+void MainWindow::retranslate()
+{
+    centralWidget()->setAccessibleName(tr("History and picture"));
+    lstColor->setAccessibleName(tr("Colour history"));
+    Picture1->setAccessibleName(tr("Fireworks"));
+    Picture1->setAccessibleDescription(tr("A decorative picture of two firework bursts"));
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    // Installing or removing the Swedish catalogues sends this.
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::load()

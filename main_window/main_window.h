@@ -46,10 +46,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildMenus();
     void buildClient();
+    // The names a screen reader gives the controls, in the current language.
+    void retranslate();
     void load();
     void fitToMenu();
     void chooseLanguage(qint16 offset);

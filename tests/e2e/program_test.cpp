@@ -248,6 +248,36 @@ TEST_F(ProgramTest, AKillDuringAPickLeavesTheStoredSlots)
     EXPECT_EQ(QDir(QFileInfo(home.storeFile()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Huemark.conf")});
 }
 
+// The narrow window has File, Run! and Options on the first row of its
+// menu bar and Help on the second; the keyboard goes along both as one bar.
+TEST_F(ProgramTest, TheKeyboardGoesAlongBothRowsOfTheMenuBar)
+{
+    auto program = startInEnglish();
+    const auto runFrom = [&](const QStringList &keys) {
+        EXPECT_TRUE(activate(window));
+        key(keys);
+        const QString dialog = waitForWindow(Dialog, program->pid());
+        EXPECT_FALSE(dialog.isEmpty()) << keys.join(u' ').toStdString();
+        key({QStringLiteral("Return")}); // black
+        EXPECT_TRUE(waitFor([&] { return windows(Dialog, program->pid()).isEmpty(); }));
+    };
+    // Alt alone highlights File; Left wraps round to Help and goes back on
+    // to Options and Run!, which Enter runs.
+    runFrom({QStringLiteral("alt"), QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Left"),
+             QStringLiteral("Return")});
+    // With the menus open: File's, Help's, Options', then Run! highlighted.
+    runFrom({QStringLiteral("F10"), QStringLiteral("Down"), QStringLiteral("Left"), QStringLiteral("Left"),
+             QStringLiteral("Left"), QStringLiteral("Return")});
+    // From Help's menu, Right wraps round to File's; Escape closes it, and a
+    // second Escape gives the keys back to the list, where Down selects.
+    EXPECT_TRUE(activate(window));
+    key({QStringLiteral("alt+h"), QStringLiteral("Right"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+    EXPECT_EQ(copyEntry({QStringLiteral("Down")}), u"#000000");
+    // File's menu is still the one Right reached: its Exit ends the program.
+    key({QStringLiteral("alt+h"), QStringLiteral("Right"), QStringLiteral("Return")});
+    EXPECT_TRUE(program->waitForExit());
+}
+
 TEST_F(ProgramTest, ASecondStartWhileTheFirstAsksForItsLanguage)
 {
     Huemark first(display, home);

@@ -1,0 +1,58 @@
+#!/bin/sh
+# Runs a test program as on a desktop with a screen reader: on an X server
+# of its own (Xvfb with openbox, never the user's display), with a session
+# bus of its own on which the accessibility bus is registered, so that Qt
+# reports focus and changes to accessibility clients. Everything started
+# here ends with the program.
+set -eu
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || { echo "needs $launcher (Debian: at-spi2-core)" >&2; exit 1; }
+for tool in Xvfb openbox xprop dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+server=
+manager=
+finish() {
+    [ -z "$manager" ] || kill "$manager" 2>/dev/null || true
+    [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 1' INT TERM HUP
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+tries=0
+until [ -s "$work/display" ]; do
+    kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || { echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
+
+XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" openbox --sm-disable 2>"$work/openbox.log" &
+manager=$!
+tries=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$manager" 2>/dev/null || { cat "$work/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || { echo "openbox did not start" >&2; exit 1; }
+    sleep 0.1
+done
+
+status=0
+dbus-run-session -- sh -c '
+    "$0" --launch-immediately &
+    launcher=$!
+    status=0
+    "$@" || status=$?
+    kill "$launcher" 2>/dev/null || true
+    wait "$launcher" 2>/dev/null || true
+    exit "$status"' "$launcher" "$@" || status=$?
+exit "$status"

@@ -1,0 +1,224 @@
+// The main window as a screen reader sees it: Qt's accessibility tree, the
+// names in it in both languages, and the focus it reports as the keyboard
+// moves along the menu bar.
+
+#include "main_window/main_window.h"
+
+#include "language/language_choice.h"
+#include "main_window/menu_rows.h"
+#include "support/window_fixture.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace huemark {
+namespace {
+
+using namespace huemark::testing;
+
+// Visits every node under the root, with the path of names to it.
+void walk(QAccessibleInterface *node, const QString &path,
+          const std::function<void(QAccessibleInterface *, const QString &)> &visit, int depth = 0)
+{
+    ASSERT_LT(depth, 12) << "the tree goes on too deep at " << path.toStdString();
+    visit(node, path);
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        ASSERT_NE(child, nullptr) << path.toStdString() << " child " << i;
+        walk(child, path + u'/' + child->text(QAccessible::Name), visit, depth + 1);
+    }
+}
+
+class AccessibilityTest : public ::testing::TestWithParam<qint16>
+{
+protected:
+    AccessibilityTest() : state{GetParam(), false} {}
+
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The language's names arrive with the catalogues' change event.
+        QCoreApplication::processEvents();
+    }
+
+    QAccessibleInterface *root() { return QAccessible::queryAccessibleInterface(&window); }
+
+    FakeServices fakes;
+    ProgramState state;
+    ScriptedChooser dialog;
+    MainWindow window{state, fakes.services, &dialog};
+};
+
+TEST_P(AccessibilityTest, EveryNodeHasANameAndNoMenuBarIsEmpty)
+{
+    int menuBars = 0;
+    walk(root(), QStringLiteral("Huemark"), [&](QAccessibleInterface *node, const QString &path) {
+        if (node->role() != QAccessible::Separator) {
+            EXPECT_FALSE(node->text(QAccessible::Name).isEmpty()) << path.toStdString();
+        }
+        if (node->role() == QAccessible::MenuBar) {
+            ++menuBars;
+            EXPECT_GT(node->childCount(), 0) << path.toStdString();
+            EXPECT_FALSE(node->state().invisible) << path.toStdString();
+        }
+    });
+    EXPECT_EQ(menuBars, 2) << "one per row";
+}
+
+TEST_P(AccessibilityTest, TheWindowHoldsTheMenuBarAndTheClientArea)
+{
+    QAccessibleInterface *window = root();
+    ASSERT_EQ(window->childCount(), 2);
+    QAccessibleInterface *menu = window->child(0);
+    EXPECT_EQ(menu->object(), this->window.menuRows());
+    ASSERT_EQ(menu->childCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(menu->child(row)->role(), QAccessible::MenuBar);
+        EXPECT_EQ(menu->child(row)->object(), this->window.menuRows()->rows().at(row));
+    }
+    QAccessibleInterface *client = window->child(1);
+    EXPECT_EQ(client->object(), this->window.centralWidget());
+    ASSERT_EQ(client->childCount(), 2);
+    EXPECT_EQ(client->child(0)->role(), QAccessible::List);
+    EXPECT_EQ(client->child(1)->role(), QAccessible::Graphic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibilityTest, ::testing::Values(Language::Swedish, Language::English),
+                         [](const auto &info) { return info.param == Language::Swedish ? "swedish" : "english"; });
+
+// The names of the window's own controls, as a screen reader says them.
+QStringList controlNames(QAccessibleInterface *root)
+{
+    QStringList names;
+    walk(root, QString(), [&](QAccessibleInterface *node, const QString &) {
+        // Menu items are the string table's; their menus are Qt's.
+        if (node->role() == QAccessible::MenuItem || node->role() == QAccessible::PopupMenu
+            || node->role() == QAccessible::Separator || node->role() == QAccessible::Window) {
+            return;
+        }
+        names.append(node->text(QAccessible::Name));
+        if (const QString description = node->text(QAccessible::Description); !description.isEmpty())
+            names.append(description);
+    });
+    return names;
+}
+
+TEST(AccessibleNamesTest, FollowTheLanguageThereAndBack)
+{
+    FakeServices fakes;
+    ProgramState state{Language::English, false};
+    ScriptedChooser dialog;
+    MainWindow window{state, fakes.services, &dialog};
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(&window);
+
+    const QStringList english{QStringLiteral("Menu bar"),
+                              QStringLiteral("Row 1 of 2"),
+                              QStringLiteral("Row 2 of 2"),
+                              QStringLiteral("History and picture"),
+                              QStringLiteral("Colour history"),
+                              QStringLiteral("Fireworks"),
+                              QStringLiteral("A decorative picture of two firework bursts")};
+    const QStringList swedish{QStringLiteral("Menyrad"),
+                              QStringLiteral("Rad 1 av 2"),
+                              QStringLiteral("Rad 2 av 2"),
+                              QStringLiteral("Historik och bild"),
+                              QStringLiteral("Färghistorik"),
+                              QStringLiteral("Fyrverkeri"),
+                              QStringLiteral("En dekorativ bild av två exploderande fyrverkerier")};
+    EXPECT_EQ(controlNames(root), english);
+
+    child(window, "mnuSve")->trigger();
+    QCoreApplication::processEvents();
+    const QStringList inSwedish = controlNames(root);
+    EXPECT_EQ(inSwedish, swedish);
+    // Whatever is added later: nothing a screen reader says stays English.
+    for (const QString &name : inSwedish) {
+        EXPECT_FALSE(english.contains(name)) << name.toStdString();
+    }
+
+    child(window, "mnuEng")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controlNames(root), english);
+}
+
+// What a screen reader is told has the focus: a menu bar item with its
+// row, anything else by its name.
+QStringList focusReports;
+
+void recordFocus(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::Focus)
+        return;
+    QAccessibleInterface *node = event->accessibleInterface();
+    if (!node)
+        return;
+    QString where = node->text(QAccessible::Name);
+    if (QAccessibleInterface *parent = node->parent(); parent && parent->role() == QAccessible::MenuBar)
+        where.prepend(parent->text(QAccessible::Name) + u'/');
+    focusReports.append(where);
+}
+
+// Qt reports to screen readers only while one listens: these run on the
+// tests' X display with an accessibility bus of their own (the
+// screen_reader test), not offscreen.
+class ScreenReaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+            << "no accessibility bus; run the tests with ./dev test";
+        for (QAction *item : window.findChildren<QAction *>())
+            item->setEnabled(true);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        m_previous = QAccessible::installUpdateHandler(recordFocus);
+    }
+
+    void TearDown() override
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    // What the screen reader was last told has the focus after the key.
+    QString focusAfter(Qt::Key key)
+    {
+        focusReports.clear();
+        QTest::keyClick(window.windowHandle(), key);
+        return focusReports.isEmpty() ? QString() : focusReports.last();
+    }
+
+    FakeServices fakes;
+    ProgramState state{Language::English, false};
+    ScriptedChooser dialog;
+    MainWindow window{state, fakes.services, &dialog};
+
+private:
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+TEST_F(ScreenReaderTest, HearsTheKeyboardAlongTheBarAndIntoTheMenus)
+{
+    EXPECT_EQ(focusAfter(Qt::Key_F10), u"Row 1 of 2/File");
+    EXPECT_EQ(focusAfter(Qt::Key_Left), u"Row 2 of 2/Help");
+    EXPECT_EQ(focusAfter(Qt::Key_Left), u"Row 1 of 2/Options");
+    EXPECT_EQ(focusAfter(Qt::Key_Down), u"Always on top");
+    EXPECT_EQ(focusAfter(Qt::Key_Right), u"Contents");
+    EXPECT_EQ(focusAfter(Qt::Key_Escape), u"Row 2 of 2/Help");
+    EXPECT_EQ(focusAfter(Qt::Key_Escape), u"Colour history");
+}
+
+} // namespace
+} // namespace huemark
