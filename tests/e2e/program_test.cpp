@@ -252,14 +252,15 @@ TEST_F(ProgramTest, AKillDuringAPickLeavesTheStoredSlots)
 // menu bar and Help on the second; the keyboard goes along both as one bar.
 TEST_F(ProgramTest, TheKeyboardGoesAlongBothRowsOfTheMenuBar)
 {
-    auto program = startInEnglish();
+    auto program = startInEnglish(display, home);
+    const QString window = program->mainWindow();
     const auto runFrom = [&](const QStringList &keys) {
-        EXPECT_TRUE(activate(window));
-        key(keys);
-        const QString dialog = waitForWindow(Dialog, program->pid());
+        EXPECT_TRUE(display.activate(window));
+        display.key(keys);
+        const QString dialog = display.waitForWindow(ColorDialog, program->pid());
         EXPECT_FALSE(dialog.isEmpty()) << keys.join(u' ').toStdString();
-        key({QStringLiteral("Return")}); // black
-        EXPECT_TRUE(waitFor([&] { return windows(Dialog, program->pid()).isEmpty(); }));
+        display.key({QStringLiteral("Return")}); // black
+        EXPECT_TRUE(waitFor([&] { return display.windows(ColorDialog, program->pid()).isEmpty(); }));
     };
     // Alt alone highlights File; Left wraps round to Help and goes back on
     // to Options and Run!, which Enter runs.
@@ -270,11 +271,11 @@ TEST_F(ProgramTest, TheKeyboardGoesAlongBothRowsOfTheMenuBar)
              QStringLiteral("Left"), QStringLiteral("Return")});
     // From Help's menu, Right wraps round to File's; Escape closes it, and a
     // second Escape gives the keys back to the list, where Down selects.
-    EXPECT_TRUE(activate(window));
-    key({QStringLiteral("alt+h"), QStringLiteral("Right"), QStringLiteral("Escape"), QStringLiteral("Escape")});
-    EXPECT_EQ(copyEntry({QStringLiteral("Down")}), u"#000000");
+    EXPECT_TRUE(display.activate(window));
+    display.key({QStringLiteral("alt+h"), QStringLiteral("Right"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+    EXPECT_EQ(copyEntry(*program, {QStringLiteral("Down")}), u"#000000");
     // File's menu is still the one Right reached: its Exit ends the program.
-    key({QStringLiteral("alt+h"), QStringLiteral("Right"), QStringLiteral("Return")});
+    display.key({QStringLiteral("alt+h"), QStringLiteral("Right"), QStringLiteral("Return")});
     EXPECT_TRUE(program->waitForExit());
 }
 
