@@ -3,6 +3,7 @@
 #include "app/clipboard_handover.h"
 #include "app/delay_timer.h"
 #include "app/instance_guard.h"
+#include "app/platform_choice.h"
 #include "app/program_state.h"
 #include "app/qt_services.h"
 #include "app/services.h"
@@ -56,6 +57,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    choosePlatform(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huemark"));
     QApplication::setApplicationVersion(QStringLiteral(HUEMARK_VERSION_STRING));
