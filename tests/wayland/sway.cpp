@@ -208,6 +208,8 @@ QString Sway::reachableProgramFolder(const QString &folder)
             return folder;
     }
     const QString copy = m_dir.filePath(QStringLiteral("program"));
+    if (QFileInfo::exists(copy))
+        return copy;
     QDirIterator entries(folder, QDir::Files, QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString source = entries.next();

@@ -171,9 +171,15 @@ TEST_P(PickTest, TheCodeCanBePastedWhileTheProgramRunsAndAfterItHasEnded)
     pick(program, platform, QStringLiteral("#123456"));
     EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#123456"; })) << sway.paste().value_or(QStringLiteral("(nothing)")).toStdString();
 
+    // Ctrl+C on the older entry, newest first; the copy is what outlives
+    // the program.
+    ASSERT_TRUE(sway.focus(program.window()));
+    sway.send(platform, {chord(QStringLiteral("Home")), chord(QStringLiteral("Down")), chord(QStringLiteral("ctrl+c"))});
+    EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; })) << sway.paste().value_or(QStringLiteral("(nothing)")).toStdString();
+
     exitThroughTheMenu(program, platform);
     ASSERT_TRUE(program.endsWith(0)) << program.log().toStdString();
-    EXPECT_EQ(sway.paste(), u"#123456");
+    EXPECT_EQ(sway.paste(), u"#00FF80");
     EXPECT_EQ(program.log(), QString()) << "it said something";
     EXPECT_EQ(guardFiles(), QStringList());
     EXPECT_EQ(running(QStringLiteral("huemark")), QStringList());
@@ -311,6 +317,7 @@ TEST_P(SecondCopyTest, IsRefusedAndTheFirstGoesOn)
 
     ASSERT_TRUE(sway.close(window));
     EXPECT_TRUE(first.endsWith(0)) << first.log().toStdString();
+    EXPECT_EQ(first.log(), QString()) << "the running copy said something";
     EXPECT_EQ(guardFiles(), QStringList());
     other->kill();
     other->waitForFinished();
