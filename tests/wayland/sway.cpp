@@ -70,14 +70,14 @@ const char *platformName(Platform platform)
     return platform == Platform::Wayland ? "wayland" : "xcb";
 }
 
-Sway::Sway(const QStringList &extraConfig)
+Sway::Sway()
     : m_uid(::geteuid() == 0 ? Nobody : ::getuid()), m_gid(::geteuid() == 0 ? Nobody : ::getgid())
 {
     if (!m_dir.isValid()) {
         setError(QStringLiteral("no private folder"));
         return;
     }
-    setError(startDesktop(extraConfig));
+    setError(startDesktop());
 }
 
 Sway::~Sway()
@@ -105,7 +105,7 @@ QString Sway::configFolder() const
     return m_dir.filePath(QStringLiteral("config"));
 }
 
-QString Sway::startDesktop(const QStringList &extraConfig)
+QString Sway::startDesktop()
 {
     for (const QString &name : {QStringLiteral("run"), QStringLiteral("home"), QStringLiteral("config")}) {
         if (!QDir().mkpath(m_dir.filePath(name)))
@@ -125,9 +125,7 @@ QString Sway::startDesktop(const QStringList &extraConfig)
         || !QFile::setPermissions(session, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return QStringLiteral("cannot write %1").arg(session);
     const QString config = m_dir.filePath(QStringLiteral("sway.conf"));
-    QStringList lines{QStringLiteral("xwayland enable"), QStringLiteral("exec ") + session};
-    lines += extraConfig;
-    if (!writeFile(config, lines.join(u'\n').toUtf8() + '\n'))
+    if (!writeFile(config, "xwayland enable\nexec " + QFile::encodeName(session) + '\n'))
         return QStringLiteral("cannot write %1").arg(config);
 
     QProcessEnvironment environment;

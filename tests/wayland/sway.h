@@ -61,7 +61,7 @@ class Sway
 {
 public:
     // The desktop is up when ok() says so; error() tells why not.
-    explicit Sway(const QStringList &extraConfig = {});
+    Sway();
     ~Sway();
     Sway(const Sway &) = delete;
     Sway &operator=(const Sway &) = delete;
@@ -125,7 +125,7 @@ public:
 
 private:
     void setError(const QString &error);
-    QString startDesktop(const QStringList &extraConfig);
+    QString startDesktop();
     void prepare(QProcess &process, const QProcessEnvironment &environment) const;
 
     QTemporaryDir m_dir;
