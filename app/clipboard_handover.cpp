@@ -6,13 +6,36 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace huemark {
 
 namespace {
+
 constexpr int KeeperPatienceMs = 2000;
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland");
 }
+
+// XWayland names its outputs XWAYLAND0, XWAYLAND1, ... There the X keeper
+// is of no use: the compositor claims the X clipboard manager's part and
+// drops what it is handed (wlroots does), so the text must reach the
+// Wayland clipboard itself.
+bool onXWayland()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return QGuiApplication::platformName() == u"xcb" && std::any_of(screens.begin(), screens.end(), [](QScreen *screen) {
+               return screen->name().startsWith(u"XWAYLAND");
+           });
+}
+
+} // namespace
 
 QString clipboardKeeperPath()
 {
@@ -22,28 +45,71 @@ QString clipboardKeeperPath()
 void handOverClipboard(const QString &keeperPath)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (QGuiApplication::platformName() != u"xcb" || !clipboard->ownsClipboard())
+    const bool wayland = onWayland() || onXWayland();
+    if ((!wayland && QGuiApplication::platformName() != u"xcb") || !clipboard->ownsClipboard())
         return;
     const QString text = clipboard->text(QClipboard::Clipboard);
     if (text.isEmpty())
         return;
 
-    // The keeper's claim arrives as an X event, which tells Qt that this
-    // program no longer owns the clipboard; wait for it, but not for long.
+    // The sign that the text has changed hands is this program losing the
+    // clipboard: an X selection event, or on Wayland the compositor
+    // cancelling this program's offer. Under XWayland nothing less will
+    // do: an X owner that leaves before the compositor has taken the X
+    // clipboard over empties the Wayland one too. wl-copy serves from a
+    // copy of itself, made once it holds the clipboard; the first one
+    // ending says that copy is there.
     QEventLoop loop;
+    bool taken = false;
+    bool helperReady = !wayland; // the keeper runs detached
+    bool helperFailed = false;
+    const auto settled = [&] {
+        if (helperFailed || (taken && helperReady))
+            loop.quit();
+    };
     QObject::connect(clipboard, &QClipboard::changed, &loop, [&](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
-            loop.quit();
+            taken = true;
+        settled();
     });
     QTimer::singleShot(KeeperPatienceMs, &loop, &QEventLoop::quit);
 
-    if (!QProcess::startDetached(keeperPath, {QStringLiteral("--"), text})) {
-        qCWarning(lcApp, "cannot start %s; the clipboard empties as Huemark ends", qPrintable(keeperPath));
-        return;
+    QString helper = keeperPath;
+    QProcess *wlCopy = nullptr;
+    if (wayland) {
+        helper = QStandardPaths::findExecutable(QStringLiteral("wl-copy"));
+        if (helper.isEmpty()) {
+            qCWarning(lcApp, "wl-copy (Debian package wl-clipboard) is not installed; the clipboard empties as Huemark ends");
+            return;
+        }
+        // Never destroyed while it runs: that would kill it, and with it
+        // the text. It says what went wrong on standard error.
+        wlCopy = new QProcess;
+        wlCopy->setStandardInputFile(QProcess::nullDevice());
+        wlCopy->setStandardOutputFile(QProcess::nullDevice());
+        wlCopy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(wlCopy, &QProcess::errorOccurred, &loop, [&] {
+            helperFailed = true;
+            settled();
+        });
+        QObject::connect(wlCopy, &QProcess::finished, &loop, [&](int exitCode, QProcess::ExitStatus status) {
+            helperReady = status == QProcess::NormalExit && exitCode == 0;
+            helperFailed = !helperReady;
+            settled();
+        });
+        wlCopy->start(helper, {QStringLiteral("--"), text});
+    } else if (!QProcess::startDetached(keeperPath, {QStringLiteral("--"), text})) {
+        helperFailed = true;
     }
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (clipboard->ownsClipboard())
-        qCWarning(lcApp, "the clipboard keeper did not answer in time; the clipboard empties as Huemark ends");
+
+    if (!helperFailed)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (helperFailed)
+        qCWarning(lcApp, "%s did not take the clipboard; the clipboard empties as Huemark ends", qPrintable(helper));
+    else if (clipboard->ownsClipboard())
+        qCWarning(lcApp, "%s did not take the clipboard in time; the clipboard empties as Huemark ends", qPrintable(helper));
+    if (wlCopy && wlCopy->state() == QProcess::NotRunning)
+        delete wlCopy;
 }
 
 } // namespace huemark

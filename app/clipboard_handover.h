@@ -4,11 +4,17 @@
 
 namespace huemark {
 
-// On X11 the clipboard lives only as long as the program that owns it. When
-// the program ends while its text is on the clipboard, a small detached
-// keeper takes the text over: it hands it to a clipboard manager when one
-// runs, and otherwise serves it until another program takes the clipboard.
-// Returns once the keeper owns the clipboard, or after a short wait.
+// The clipboard lives only as long as the program that owns it. When the
+// program ends while its text is on the clipboard, another program takes
+// the text over:
+// - on X11 a small detached keeper, which hands it to a clipboard manager
+//   when one runs and otherwise serves it until another program takes the
+//   clipboard;
+// - on a Wayland desktop, natively or through XWayland, wl-copy (from
+//   wl-clipboard, found on PATH), which serves it until another program
+//   takes the clipboard.
+// Returns once the text has changed hands, or after a short wait; says in
+// one line on standard error when the text goes with the program.
 void handOverClipboard(const QString &keeperPath);
 
 // The keeper lies in the program's own folder.

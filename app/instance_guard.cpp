@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -56,14 +57,27 @@ QString InstanceGuard::defaultFolder()
 
 QString InstanceGuard::defaultSessionKey()
 {
-    QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty())
-        display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    // On a Wayland desktop the compositor is the session and its XWayland a
+    // part of it, so a native copy and one through XWayland meet under the
+    // Wayland name. It comes first also because not every way of starting
+    // a program passes DISPLAY on (D-Bus activation often carries
+    // WAYLAND_DISPLAY alone).
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!display.isEmpty()) {
+        // A socket named by its full path in the runtime folder is the one
+        // named by its file name.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QFileInfo socket(display);
+        if (socket.isAbsolute() && !runtime.isEmpty() && QDir::cleanPath(socket.path()) == QDir::cleanPath(runtime))
+            display = socket.fileName();
+    } else {
+        display = qEnvironmentVariable("DISPLAY");
+        // ":0" and ":0.0" are the same session; only the screen differs.
+        static const QRegularExpression screenSuffix(QStringLiteral("(:\\d+)\\.\\d+$"));
+        display.replace(screenSuffix, QStringLiteral("\\1"));
+    }
     if (display.isEmpty())
         return QStringLiteral("nodisplay");
-    // ":0" and ":0.0" are the same session; only the screen differs.
-    static const QRegularExpression screenSuffix(QStringLiteral("(:\\d+)\\.\\d+$"));
-    display.replace(screenSuffix, QStringLiteral("\\1"));
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
     return display.replace(unsafe, QStringLiteral("_"));
 }

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/delay_timer.h"
 #include "app/instance_guard.h"
+#include "app/platform_choice.h"
 #include "app/program_state.h"
 #include "app/qt_services.h"
 #include "app/services.h"
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
         return std::fflush(stdout) == 0 && written ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 
+    choosePlatform(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huemark"));
     QApplication::setApplicationVersion(QStringLiteral(HUEMARK_VERSION_STRING));

@@ -252,6 +252,7 @@ struct SessionCase
 {
     const char *display;
     const char *wayland;
+    const char *runtime;
     const char *key;
 };
 
@@ -261,21 +262,30 @@ class SessionKeyTest : public ::testing::TestWithParam<SessionCase>
 
 TEST_P(SessionKeyTest, NamesTheDisplaySession)
 {
-    const QByteArray oldDisplay = qgetenv("DISPLAY"), oldWayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray oldDisplay = qgetenv("DISPLAY"), oldWayland = qgetenv("WAYLAND_DISPLAY"),
+                     oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("DISPLAY", GetParam().display);
     qputenv("WAYLAND_DISPLAY", GetParam().wayland);
+    qputenv("XDG_RUNTIME_DIR", GetParam().runtime);
     EXPECT_EQ(InstanceGuard::defaultSessionKey().toStdString(), GetParam().key);
     qputenv("DISPLAY", oldDisplay);
     qputenv("WAYLAND_DISPLAY", oldWayland);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SessionKeyTest,
-                         ::testing::Values(SessionCase{":0", "", "_0"}, SessionCase{":0.0", "", "_0"},
-                                           SessionCase{":1", "wayland-0", "_1"},
-                                           SessionCase{"localhost:10.0", "", "localhost_10"},
-                                           SessionCase{"", "wayland-1", "wayland-1"},
-                                           SessionCase{"../../x", "", ".._.._x"},
-                                           SessionCase{"", "", "nodisplay"}));
+// A Wayland desktop is one session whether a copy runs natively or through
+// its XWayland, and whether or not it was given DISPLAY.
+INSTANTIATE_TEST_SUITE_P(
+    Table, SessionKeyTest,
+    ::testing::Values(SessionCase{":0", "", "/run/user/1000", "_0"}, SessionCase{":0.0", "", "/run/user/1000", "_0"},
+                      SessionCase{"localhost:10.0", "", "/run/user/1000", "localhost_10"},
+                      SessionCase{"../../x", "", "/run/user/1000", ".._.._x"},
+                      SessionCase{":1", "wayland-0", "/run/user/1000", "wayland-0"},
+                      SessionCase{"", "wayland-0", "/run/user/1000", "wayland-0"},
+                      SessionCase{":1", "/run/user/1000/wayland-0", "/run/user/1000", "wayland-0"},
+                      SessionCase{"", "/run/user/1000/wayland-0", "/run/user/1000/", "wayland-0"},
+                      SessionCase{"", "/tmp/w/wayland-5", "/run/user/1000", "_tmp_w_wayland-5"},
+                      SessionCase{"", "", "/run/user/1000", "nodisplay"}));
 
 } // namespace
 } // namespace huemark

@@ -1,0 +1,424 @@
+#include "wayland/sway.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace huemark::wayland {
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+bool chownTree(const QString &path, uid_t uid, gid_t gid)
+{
+    bool ok = ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+    QDirIterator entries(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        ok = ::lchown(QFile::encodeName(entries.next()).constData(), uid, gid) == 0 && ok;
+    return ok;
+}
+
+void collectViews(const QJsonObject &node, QList<View> &views)
+{
+    if (node.contains(QStringLiteral("pid")) && node.contains(QStringLiteral("shell"))) {
+        View view;
+        view.id = node.value(QStringLiteral("id")).toInteger();
+        view.pid = node.value(QStringLiteral("pid")).toInteger();
+        view.title = node.value(QStringLiteral("name")).toString();
+        view.shell = node.value(QStringLiteral("shell")).toString();
+        view.focused = node.value(QStringLiteral("focused")).toBool();
+        view.urgent = node.value(QStringLiteral("urgent")).toBool();
+        views.append(view);
+    }
+    for (const QString &children : {QStringLiteral("nodes"), QStringLiteral("floating_nodes")}) {
+        for (const QJsonValue child : node.value(children).toArray())
+            collectViews(child.toObject(), views);
+    }
+}
+
+} // namespace
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+const char *platformName(Platform platform)
+{
+    return platform == Platform::Wayland ? "wayland" : "xcb";
+}
+
+Sway::Sway()
+    : m_uid(::geteuid() == 0 ? Nobody : ::getuid()), m_gid(::geteuid() == 0 ? Nobody : ::getgid())
+{
+    if (!m_dir.isValid()) {
+        setError(QStringLiteral("no private folder"));
+        return;
+    }
+    setError(startDesktop());
+}
+
+Sway::~Sway()
+{
+    stop();
+}
+
+void Sway::setError(const QString &error)
+{
+    m_error = error;
+    if (!error.isEmpty() && m_sway) {
+        QFile log(m_dir.filePath(QStringLiteral("sway.log")));
+        if (log.open(QIODevice::ReadOnly))
+            m_error += QStringLiteral("\n--- sway ---\n") + QString::fromUtf8(log.readAll());
+    }
+}
+
+QString Sway::runtimeFolder() const
+{
+    return m_dir.filePath(QStringLiteral("run"));
+}
+
+QString Sway::configFolder() const
+{
+    return m_dir.filePath(QStringLiteral("config"));
+}
+
+QString Sway::startDesktop()
+{
+    for (const QString &name : {QStringLiteral("run"), QStringLiteral("home"), QStringLiteral("config")}) {
+        if (!QDir().mkpath(m_dir.filePath(name)))
+            return QStringLiteral("cannot make %1").arg(name);
+    }
+    ::chmod(QFile::encodeName(runtimeFolder()).constData(), 0700);
+    // The folder itself is 0700 too: only its owner (and root) gets in.
+    if (!chownTree(m_dir.path(), m_uid, m_gid))
+        return QStringLiteral("cannot hand the private folder to uid %1").arg(m_uid);
+
+    // Sway runs its exec lines once it is up; this one tells the names it
+    // gave the Wayland socket and XWayland's display.
+    const QString session = m_dir.filePath(QStringLiteral("session.sh"));
+    if (!writeFile(session, "#!/bin/sh\n"
+                            "printf '%s\\n%s\\n' \"$WAYLAND_DISPLAY\" \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/session.tmp\" &&\n"
+                            "    mv \"$XDG_RUNTIME_DIR/session.tmp\" \"$XDG_RUNTIME_DIR/session\"\n")
+        || !QFile::setPermissions(session, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QStringLiteral("cannot write %1").arg(session);
+    const QString config = m_dir.filePath(QStringLiteral("sway.conf"));
+    if (!writeFile(config, "xwayland enable\nexec " + QFile::encodeName(session) + '\n'))
+        return QStringLiteral("cannot write %1").arg(config);
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH", QStringLiteral("/usr/bin:/bin")));
+    environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+    environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+    m_sway = std::make_unique<QProcess>();
+    prepare(*m_sway, environment);
+    m_sway->setStandardInputFile(QProcess::nullDevice());
+    m_sway->setStandardOutputFile(m_dir.filePath(QStringLiteral("sway.log")));
+    m_sway->setStandardErrorFile(m_dir.filePath(QStringLiteral("sway.log")));
+    m_sway->start(QStringLiteral("sway"), {QStringLiteral("-c"), config});
+    if (!m_sway->waitForStarted())
+        return QStringLiteral("cannot start sway (Debian package sway): ") + m_sway->errorString();
+
+    const QString names = runtimeFolder() + QStringLiteral("/session");
+    if (!waitFor([&] { return QFile::exists(names) || m_sway->state() == QProcess::NotRunning; })
+        || !QFile::exists(names))
+        return QStringLiteral("sway did not come up");
+    QFile file(names);
+    file.open(QIODevice::ReadOnly);
+    const QStringList values = QString::fromUtf8(file.readAll()).split(u'\n');
+    m_waylandDisplay = values.value(0);
+    m_display = values.value(1);
+    m_swaySocket = QStringLiteral("%1/sway-ipc.%2.%3.sock").arg(runtimeFolder()).arg(m_uid).arg(m_sway->processId());
+    if (m_waylandDisplay.isEmpty() || m_display.isEmpty() || !QFile::exists(m_swaySocket))
+        return QStringLiteral("sway came up without a Wayland socket, XWayland or its IPC socket");
+    return {};
+}
+
+QProcessEnvironment Sway::environment() const
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH", QStringLiteral("/usr/bin:/bin")));
+    environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("SWAYSOCK"), m_swaySocket);
+    return environment;
+}
+
+bool Sway::writeFile(const QString &path, const QByteArray &content) const
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.path()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        return false;
+    file.close();
+    // Every folder from the private one down to the file.
+    for (QString folder = info.path(); folder.startsWith(m_dir.path()); folder = QFileInfo(folder).path()) {
+        if (::chown(QFile::encodeName(folder).constData(), m_uid, m_gid) != 0)
+            return false;
+        if (folder == m_dir.path())
+            break;
+    }
+    return ::chown(QFile::encodeName(path).constData(), m_uid, m_gid) == 0;
+}
+
+QString Sway::reachableProgramFolder(const QString &folder)
+{
+    if (run(QStringLiteral("test"), {QStringLiteral("-r"), folder, QStringLiteral("-a"), QStringLiteral("-x"), folder}).exitCode == 0) {
+        bool all = true;
+        QDirIterator entries(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (all && entries.hasNext())
+            all = run(QStringLiteral("test"), {QStringLiteral("-r"), entries.next()}).exitCode == 0;
+        if (all)
+            return folder;
+    }
+    const QString copy = m_dir.filePath(QStringLiteral("program"));
+    if (QFileInfo::exists(copy))
+        return copy;
+    QDirIterator entries(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString source = entries.next();
+        const QString target = copy + source.mid(folder.size());
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(source, target))
+            return {};
+    }
+    chownTree(copy, m_uid, m_gid);
+    return copy;
+}
+
+void Sway::prepare(QProcess &process, const QProcessEnvironment &environment) const
+{
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir.path());
+    if (::geteuid() == 0) {
+        const uid_t uid = m_uid;
+        const gid_t gid = m_gid;
+        process.setChildProcessModifier([uid, gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(125);
+        });
+    }
+}
+
+Result Sway::run(const QString &program, const QStringList &arguments, int timeoutMs) const
+{
+    return run(program, arguments, environment(), timeoutMs);
+}
+
+Result Sway::run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                 int timeoutMs) const
+{
+    QProcess process;
+    prepare(process, environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    Result result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+std::unique_ptr<QProcess> Sway::start(const QString &program, const QStringList &arguments,
+                                      const QProcessEnvironment &environment, const QString &logFile) const
+{
+    auto process = std::make_unique<QProcess>();
+    prepare(*process, environment);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(logFile, QIODevice::Append);
+    process->setStandardErrorFile(logFile, QIODevice::Append);
+    process->start(program, arguments);
+    process->waitForStarted();
+    return process;
+}
+
+QList<View> Sway::views() const
+{
+    const Result tree = run(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
+    QList<View> views;
+    if (tree.exitCode == 0)
+        collectViews(QJsonDocument::fromJson(tree.out.toUtf8()).object(), views);
+    return views;
+}
+
+View Sway::waitForView(const QString &titlePattern, qint64 pid, int timeoutMs) const
+{
+    const QRegularExpression title(titlePattern);
+    View found;
+    waitFor(
+        [&] {
+            for (const View &view : views()) {
+                if ((!pid || view.pid == pid) && title.match(view.title).hasMatch() && view.id > found.id)
+                    found = view;
+            }
+            return found.valid();
+        },
+        timeoutMs);
+    return found;
+}
+
+std::optional<View> Sway::view(qint64 id) const
+{
+    for (const View &view : views()) {
+        if (view.id == id)
+            return view;
+    }
+    return std::nullopt;
+}
+
+bool Sway::focus(const View &view) const
+{
+    run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] focus").arg(view.id)});
+    return waitFor([&] {
+        const auto now = this->view(view.id);
+        return now && now->focused;
+    });
+}
+
+bool Sway::close(const View &view) const
+{
+    return run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1] kill").arg(view.id)}).exitCode == 0;
+}
+
+void Sway::send(Platform platform, const QList<Input> &inputs) const
+{
+    QStringList arguments;
+    if (platform == Platform::Wayland) {
+        arguments << QStringLiteral("-s") << QStringLiteral("800");
+        for (const Input &input : inputs) {
+            if (input.kind == Input::Kind::Text) {
+                arguments << input.value;
+                continue;
+            }
+            QStringList modifiers = input.value.split(u'+');
+            const QString key = modifiers.takeLast();
+            for (const QString &modifier : modifiers)
+                arguments << QStringLiteral("-M") << modifier;
+            arguments << QStringLiteral("-k") << key;
+            std::reverse(modifiers.begin(), modifiers.end());
+            for (const QString &modifier : modifiers)
+                arguments << QStringLiteral("-m") << modifier;
+        }
+        run(QStringLiteral("wtype"), arguments);
+        return;
+    }
+    // xdotool's key command takes every argument after it as a key, so
+    // each run of chords and each text is a call of its own.
+    for (qsizetype at = 0; at < inputs.size();) {
+        if (inputs[at].kind == Input::Kind::Text) {
+            run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), inputs[at++].value});
+            continue;
+        }
+        arguments = {QStringLiteral("key"), QStringLiteral("--clearmodifiers")};
+        for (; at < inputs.size() && inputs[at].kind == Input::Kind::Chord; ++at)
+            arguments << inputs[at].value;
+        run(QStringLiteral("xdotool"), arguments);
+    }
+}
+
+std::optional<QString> Sway::paste() const
+{
+    const Result result = run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, 5000);
+    if (result.exitCode != 0)
+        return std::nullopt;
+    return result.out;
+}
+
+bool Sway::copy(const QString &text) const
+{
+    // wl-copy leaves a copy of itself behind that holds no pipe of ours.
+    QProcess process;
+    prepare(process, environment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("wl-copy"), {QStringLiteral("--"), text});
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return false;
+    return waitFor([&] { return paste() == text; }, 5000);
+}
+
+QList<std::pair<pid_t, QString>> Sway::processes() const
+{
+    const QByteArray mark = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtimeFolder());
+    QList<std::pair<pid_t, QString>> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number || pid == ::getpid())
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly) || !environ.readAll().split('\0').contains(mark))
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        comm.open(QIODevice::ReadOnly);
+        found.append({pid, QString::fromUtf8(comm.readAll()).trimmed()});
+    }
+    return found;
+}
+
+QStringList Sway::stop()
+{
+    if (!m_sway)
+        return {};
+    if (m_sway->state() != QProcess::NotRunning) {
+        m_sway->terminate();
+        if (!m_sway->waitForFinished(10000)) {
+            m_sway->kill();
+            m_sway->waitForFinished();
+        }
+    }
+    m_sway.reset();
+    // Clients go with their compositor; give them a moment to see it.
+    QStringList killed;
+    if (!waitFor([&] { return processes().isEmpty(); }, 10000)) {
+        for (const auto &[pid, name] : processes()) {
+            ::kill(pid, SIGKILL);
+            killed << name;
+        }
+        waitFor([&] { return processes().isEmpty(); }, 5000);
+    }
+    return killed;
+}
+
+} // namespace huemark::wayland
