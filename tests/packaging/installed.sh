@@ -103,6 +103,7 @@ contents)
     [ "$(field Section)" = graphics ] || fail "Section: $(field Section)"
     [ -n "$(field Homepage)" ] || fail "no Homepage"
     [ "$(field Recommends)" = wl-clipboard ] || fail "Recommends: $(field Recommends)"
+    [ "$(field Suggests)" = qt6-wayland ] || fail "Suggests: $(field Suggests)"
     depends=", $(field Depends),"
     # What Qt loads by name at run time, and what dpkg-shlibdeps found.
     for needed in qt6-qpa-plugins qt6-translations-l10n libqt6sql6-sqlite libqt6widgets6 libqt6network6 libc6 libxcb1; do
