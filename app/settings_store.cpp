@@ -101,7 +101,8 @@ QtSettingsStore::Values &QtSettingsStore::values()
 {
     if (!m_read) {
         m_read = true;
-        if (QFileInfo::exists(m_file) && readAll(m_file, m_values) != QSettings::NoError)
+        m_damageSaid = QFileInfo::exists(m_file) && readAll(m_file, m_values) != QSettings::NoError;
+        if (m_damageSaid)
             qCWarning(lcApp, "cannot read all settings from %s; using defaults where needed", qPrintable(m_file));
     }
     return m_values;
@@ -159,7 +160,9 @@ bool QtSettingsStore::commit()
         QFile::remove(reading);
         if (status == QSettings::AccessError)
             return failed("it could not be read again");
-        if (status == QSettings::FormatError)
+        // Said once for each damage: the file read at the start may be the
+        // same one.
+        if (status == QSettings::FormatError && !m_damageSaid)
             qCWarning(lcApp, "%s is damaged; keeping what can be read of it", qPrintable(m_file));
     }
     for (const QString &key : std::as_const(m_unsaved))
@@ -190,6 +193,7 @@ bool QtSettingsStore::commit()
         return failed("it could not be replaced");
     }
     m_unsaved.clear();
+    m_damageSaid = false;
     return true;
 }
 

@@ -55,6 +55,8 @@ private:
     Values m_values;
     // Saved by this copy and not yet on disk.
     QSet<QString> m_unsaved;
+    // The file on disk is damaged, and that has been said.
+    bool m_damageSaid = false;
 };
 
 } // namespace huemark
