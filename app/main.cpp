@@ -12,6 +12,7 @@
 #include "app/start_program.h"
 #include "app/terminator.h"
 #include "app/version_info.h"
+#include "help/qt_help_system.h"
 #include "main_window/main_window.h"
 #include "placement/qt_window_placement.h"
 
@@ -82,7 +83,9 @@ int main(int argc, char *argv[])
     QtSettingsStore store(Settings::Application);
     QtWindowPlacement placement;
     const VersionInfo version = VersionInfo::ofProgram();
-    Services services{store, clipboard, messages, title, timer, end, placement, version};
+    QtHelpSystem help;
+    Services services{store, clipboard, messages, title,   timer,
+                      end,   placement, version,  help, QCoreApplication::applicationDirPath()};
     ProgramState state;
 
     const std::unique_ptr<MainWindow> window(StartProgram(state, services, guard));

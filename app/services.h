@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QString>
+
 namespace huemark {
 
 class ApplicationTitle;
 class Clipboard;
 class DelayTimer;
+class HelpSystem;
 class MessageBoxes;
 class SettingsStore;
 class Terminator;
@@ -23,6 +26,10 @@ struct Services
     Terminator &terminator;
     WindowPlacement &placement;
     const VersionInfo &version;
+    HelpSystem &help;
+    // The folder the running program lies in, links resolved: its help
+    // files lie beside it.
+    QString programFolder;
 };
 
 } // namespace huemark

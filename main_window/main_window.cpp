@@ -6,6 +6,7 @@
 #include "app/settings_store.h"
 #include "app/terminator.h"
 #include "app/windowing.h"
+#include "help/context_help.h"
 #include "language/language_choice.h"
 #include "language/string_table.h"
 #include "main_window/history_view.h"
@@ -48,7 +49,8 @@ MainWindow::MainWindow(ProgramState &state, Services &services, ColorChooser *ch
       m_ownChooser(chooser ? nullptr : std::make_unique<QtColorChooser>(this)),
       m_chooser(chooser ? *chooser : *m_ownChooser),
       m_pick(m_chooser, services.clipboard, m_history, services.store),
-      m_copy(m_history, services.clipboard, services.timer)
+      m_copy(m_history, services.clipboard, services.timer),
+      m_help(state, services.help, services.messages, services.programFolder)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(caption());
@@ -106,16 +108,22 @@ void MainWindow::buildMenus()
     setMenuWidget(m_menuRows);
     connect(m_menuRows, &MenuRows::heightChanged, this, &MainWindow::fitToMenu);
 
-    // Shown in their places, but not offered until they do something.
-    for (QAction *notYet : {mnuInnehall, mnuSok, mnuUseHelp})
-        notYet->setEnabled(false);
-
     connect(mnuAvsluta, &QAction::triggered, this, &QWidget::close);
     connect(mnuRun, &QAction::triggered, this, [this] { m_pick.run(); });
     connect(mnuOverst, &QAction::triggered, this, &MainWindow::mnuOverst_Click);
     connect(mnuOm, &QAction::triggered, this, &MainWindow::mnuOm_Click);
     connect(mnuSve, &QAction::triggered, this, [this] { chooseLanguage(Language::Swedish); });
     connect(mnuEng, &QAction::triggered, this, [this] { chooseLanguage(Language::English); });
+    connect(mnuInnehall, &QAction::triggered, this, [this] { m_help.HelpContents(); });
+    connect(mnuSok, &QAction::triggered, this, [this] { m_help.HelpSearch(); });
+    connect(mnuUseHelp, &QAction::triggered, this, [this] { m_help.HelpOnHelp(); });
+    // F1 on a highlighted menu item, and Shift+F1 for What's This.
+    new ContextHelp(this, [this](int topic) {
+        if (topic > 0)
+            m_help.HelpContext(topic);
+        else
+            m_help.HelpContents();
+    });
 }
 
 void MainWindow::buildClient()
@@ -201,6 +209,7 @@ void MainWindow::Language_Change()
     mnuOverst->setText(text(Text::AlwaysOnTop));
     // Qt's own dialogs follow the menus.
     m_translations.apply(m_state.LanguageOffset);
+    m_help.SetHelpFile(this);
 }
 
 void MainWindow::chooseLanguage(qint16 offset)
@@ -248,6 +257,7 @@ void MainWindow::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_help.HelpQuit();
     if (m_about)
         m_about->close();
     Language::save(m_services.store, m_state.LanguageOffset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "help/help.h"
 #include "main_window/color_pick.h"
 #include "main_window/history_copy.h"
 #include "main_window/history_model.h"
@@ -68,6 +69,7 @@ private:
     ColorPick m_pick;
     HistoryCopy m_copy;
     QtTranslations m_translations;
+    Help m_help;
 
     QAction *mnuArkiv = nullptr, *mnuAvsluta = nullptr, *mnuRun = nullptr, *mnuAlternativ = nullptr,
             *mnuOverst = nullptr, *mnuSprak = nullptr, *mnuEng = nullptr, *mnuSve = nullptr, *mnuHelp = nullptr,

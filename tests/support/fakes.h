@@ -6,11 +6,13 @@
 #include "app/terminator.h"
 #include "main_window/color_pick.h"
 #include "app/delay_timer.h"
+#include "help/help.h"
 #include "main_window/history_copy.h"
 
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 
 #include <chrono>
 #include <functional>
@@ -89,6 +91,37 @@ class FakeTerminator final : public Terminator
 public:
     void terminate() override { ++terminations; }
     int terminations = 0;
+};
+
+// A help call that records what it is asked and answers as told.
+class FakeHelpSystem final : public HelpSystem
+{
+public:
+    struct Call
+    {
+        QObject *owner;
+        QString helpFile;
+        HelpCommand command;
+        QVariant data;
+    };
+    int call(QObject *owner, const QString &helpFile, HelpCommand command, const QVariant &data) override
+    {
+        calls.push_back({owner, helpFile, command, data});
+        if (onCall)
+            onCall(calls.back());
+        return answer;
+    }
+    std::vector<HelpCommand> commands() const
+    {
+        std::vector<HelpCommand> result;
+        for (const Call &call : calls)
+            result.push_back(call.command);
+        return result;
+    }
+
+    int answer = 1;
+    std::vector<Call> calls;
+    std::function<void(const Call &)> onCall;
 };
 
 // Timers that fire only when the test advances the clock.

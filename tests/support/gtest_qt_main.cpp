@@ -24,6 +24,8 @@ int main(int argc, char **argv)
         return 2;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(QStringLiteral("runtime"))));
+    // The help keeps its index there; so does every program a test starts.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
 
 #ifdef HUEMARK_TEST_GUI
     // Qt seeds its colour dialogs from a file every Qt program of the user

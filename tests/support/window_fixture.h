@@ -27,7 +27,8 @@ struct FakeServices
     FakeTerminator terminator;
     FakeWindowPlacement placement;
     VersionInfo version = VersionInfo::ofProgram();
-    Services services{store, clipboard, messages, title, timer, terminator, placement, version};
+    FakeHelpSystem help;
+    Services services{store, clipboard, messages, title, timer, terminator, placement, version, help, QStringLiteral("/opt/huemark")};
 };
 
 // A window's menu item, control or other child by its object name.

@@ -230,7 +230,8 @@ TEST(MainWindowLifetimeTest, AWindowDestroyedDuringAReceiptLeavesNothingToFire)
 {
     FakeServices fakes;
     QtDelayTimer timer;
-    Services services{fakes.store, fakes.clipboard, fakes.messages, fakes.title, timer, fakes.terminator, fakes.placement, fakes.version};
+    Services services{fakes.store, fakes.clipboard, fakes.messages, fakes.title,   timer,
+                      fakes.terminator, fakes.placement, fakes.version, fakes.help, fakes.services.programFolder};
     ProgramState state{100, false};
     ScriptedChooser dialog;
     auto window = std::make_unique<MainWindow>(state, services, &dialog);

@@ -118,7 +118,8 @@ TEST(QtWindowPlacementTest, AMainWindowLoadedOnTopKeepsItsFocusAndPlace)
 {
     FakeServices fakes;
     QtWindowPlacement placement;
-    Services services{fakes.store, fakes.clipboard, fakes.messages, fakes.title, fakes.timer, fakes.terminator, placement, fakes.version};
+    Services services{fakes.store,      fakes.clipboard, fakes.messages, fakes.title, fakes.timer,
+                      fakes.terminator, placement,       fakes.version,  fakes.help,  fakes.services.programFolder};
     fakes.store.stored.insert(OnTopPath, QStringLiteral("True"));
     ProgramState state{Language::English, false};
     ScriptedChooser dialog;

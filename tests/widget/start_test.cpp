@@ -115,7 +115,8 @@ TEST_F(StartTest, ASecondCopySaysSoAndTouchesNoSettings)
     ASSERT_EQ(running.claim(), InstanceGuard::Claim::First);
     // The message box as the user sees it.
     QtMessageBoxes messages(fakes.title);
-    Services services{fakes.store, fakes.clipboard, messages, fakes.title, fakes.timer, fakes.terminator, fakes.placement, fakes.version};
+    Services services{fakes.store, fakes.clipboard, messages, fakes.title,   fakes.timer,
+                      fakes.terminator, fakes.placement, fakes.version, fakes.help, fakes.services.programFolder};
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::Critical;
     QList<QAbstractButton *> buttons;

@@ -1,0 +1,480 @@
+#include "help/help_viewer.h"
+
+#include "app/windowing.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexModel>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace huemark {
+
+namespace {
+
+// Shows the pages of a help file, and the pictures and style sheets they
+// refer to, straight from the engine.
+class HelpPage final : public QTextBrowser
+{
+public:
+    HelpPage(QHelpEngine &engine, QWidget *parent) : QTextBrowser(parent), m_engine(engine) {}
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (url.scheme() == u"qthelp")
+            return m_engine.fileData(url);
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    QHelpEngine &m_engine;
+};
+
+// The keyword index shows the keywords with a word that starts with the
+// typed letters.
+class KeywordFilter final : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setPrefix(const QString &prefix)
+    {
+        m_prefix = prefix.trimmed();
+        m_wordStart = QRegularExpression(QStringLiteral("(?:^|[^\\w])") + QRegularExpression::escape(m_prefix),
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::UseUnicodePropertiesOption);
+        invalidateFilter();
+    }
+
+    // The best entry for the prefix: the first that starts with it, else
+    // the first with a word that does.
+    QModelIndex best() const
+    {
+        for (int row = 0; row < rowCount(); ++row) {
+            if (index(row, 0).data().toString().startsWith(m_prefix, Qt::CaseInsensitive))
+                return index(row, 0);
+        }
+        return index(0, 0);
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const QString keyword = sourceModel()->index(row, 0, parent).data().toString();
+        // Keywords that only name a page for the program have no text.
+        if (keyword.isEmpty())
+            return false;
+        return m_prefix.isEmpty() || m_wordStart.match(keyword).hasMatch();
+    }
+
+private:
+    QString m_prefix;
+    QRegularExpression m_wordStart;
+};
+
+} // namespace
+
+HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpFile, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_engine(std::move(engine)), m_helpFile(helpFile)
+{
+    setObjectName(QStringLiteral("helpViewer"));
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("helpTabs"));
+    m_tabs->addTab(buildContentsTab(), QString());
+    m_tabs->addTab(buildIndexTab(), QString());
+    m_tabs->addTab(buildSearchTab(), QString());
+
+    m_page = new HelpPage(*m_engine, this);
+    m_page->setObjectName(QStringLiteral("helpPage"));
+    m_page->setOpenLinks(false);
+    m_page->setFrameShape(QFrame::NoFrame);
+    connect(m_page, &QTextBrowser::anchorClicked, this, &HelpViewer::open);
+    connect(m_page, &QTextBrowser::sourceChanged, this, [this] {
+        updateTitle();
+        selectInContents();
+    });
+
+    m_back = new QAction(this);
+    m_back->setShortcuts(QKeySequence::Back);
+    m_back->setEnabled(false);
+    connect(m_back, &QAction::triggered, m_page, &QTextBrowser::backward);
+    connect(m_page, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
+    m_forward = new QAction(this);
+    m_forward->setShortcuts(QKeySequence::Forward);
+    m_forward->setEnabled(false);
+    connect(m_forward, &QAction::triggered, m_page, &QTextBrowser::forward);
+    connect(m_page, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
+    m_backButton = new QToolButton;
+    m_backButton->setObjectName(QStringLiteral("helpBack"));
+    m_backButton->setDefaultAction(m_back);
+    m_backButton->setArrowType(Qt::LeftArrow);
+    m_backButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_forwardButton = new QToolButton;
+    m_forwardButton->setObjectName(QStringLiteral("helpForward"));
+    m_forwardButton->setDefaultAction(m_forward);
+    m_forwardButton->setArrowType(Qt::RightArrow);
+    m_forwardButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    auto *pageSide = new QWidget;
+    auto *pageLayout = new QVBoxLayout(pageSide);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_backButton);
+    buttons->addWidget(m_forwardButton);
+    buttons->addStretch();
+    pageLayout->addLayout(buttons);
+    pageLayout->addWidget(m_page, 1);
+
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_tabs);
+    splitter->addWidget(pageSide);
+    splitter->setStretchFactor(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+
+    // F1 in the help window explains the help window.
+    auto *helpOnHelp = new QAction(this);
+    helpOnHelp->setShortcut(QKeySequence::HelpContents);
+    connect(helpOnHelp, &QAction::triggered, this,
+            [this] { showPage(QStringLiteral("huemark.help-on-help"), currentTab()); });
+    auto *zoomIn = new QAction(this);
+    zoomIn->setShortcuts(QKeySequence::ZoomIn);
+    connect(zoomIn, &QAction::triggered, m_page, [this] { m_page->zoomIn(); });
+    auto *zoomOut = new QAction(this);
+    zoomOut->setShortcuts(QKeySequence::ZoomOut);
+    connect(zoomOut, &QAction::triggered, m_page, [this] { m_page->zoomOut(); });
+    auto *close = new QAction(this);
+    close->setShortcuts(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addActions({m_back, m_forward, helpOnHelp, zoomIn, zoomOut, close});
+
+    retranslate();
+
+    const QSize screen = owner && owner->screen() ? owner->screen()->availableSize() : QSize(1280, 1024);
+    resize(qMin(800, screen.width() * 3 / 4), qMin(600, screen.height() * 3 / 4));
+    splitter->setSizes({width() / 3, width() * 2 / 3});
+
+    // Owned by its window, but placed and raised on its own: a window that
+    // stayed above the small main window would hide it whenever they meet.
+    create();
+    if (QWindow *window = windowHandle())
+        window->setTransientParent(nullptr);
+}
+
+HelpViewer::~HelpViewer()
+{
+    // The engine's widgets refer back to it: it goes first, while they are
+    // still here.
+    m_engine.reset();
+}
+
+QWidget *HelpViewer::buildContentsTab()
+{
+    QHelpContentWidget *contents = m_engine->contentWidget();
+    contents->setObjectName(QStringLiteral("helpContents"));
+    // A click opens a page as Return does, not only a double click.
+    connect(contents, &QHelpContentWidget::linkActivated, this, &HelpViewer::open);
+    connect(contents, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (QHelpContentItem *item = m_engine->contentModel()->contentItemAt(index))
+            open(item->url());
+    });
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contents] {
+        contents->expandToDepth(0);
+        selectInContents();
+    });
+    return contents;
+}
+
+QWidget *HelpViewer::buildIndexTab()
+{
+    auto *tab = new QWidget;
+    m_keywordLabel = new QLabel;
+    m_keyword = new QLineEdit;
+    m_keyword->setObjectName(QStringLiteral("helpKeyword"));
+    m_keyword->setClearButtonEnabled(true);
+    m_keyword->installEventFilter(this);
+    m_keywordLabel->setBuddy(m_keyword);
+
+    m_keywordFilter = new KeywordFilter(this);
+    m_keywordFilter->setSourceModel(m_engine->indexModel());
+    m_keywords = new QListView;
+    m_keywords->setObjectName(QStringLiteral("helpKeywords"));
+    m_keywords->setModel(m_keywordFilter);
+    m_keywords->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_keywords->setUniformItemSizes(true);
+    connect(m_keywords, &QAbstractItemView::activated, this, &HelpViewer::openKeyword);
+    connect(m_keywords, &QAbstractItemView::clicked, this, &HelpViewer::openKeyword);
+    connect(m_keyword, &QLineEdit::textChanged, this, &HelpViewer::filterKeywords);
+    connect(m_keyword, &QLineEdit::returnPressed, this, [this] { openKeyword(m_keywords->currentIndex()); });
+    connect(m_engine->indexModel(), &QHelpIndexModel::indexCreated, this,
+            [this] { filterKeywords(m_keyword->text()); });
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->addWidget(m_keywordLabel);
+    layout->addWidget(m_keyword);
+    layout->addWidget(m_keywords, 1);
+    return tab;
+}
+
+QWidget *HelpViewer::buildSearchTab()
+{
+    auto *tab = new QWidget;
+    QHelpSearchEngine *search = m_engine->searchEngine();
+    m_query = search->queryWidget();
+    m_query->setObjectName(QStringLiteral("helpSearchQuery"));
+    m_results = search->resultWidget();
+    m_results->setObjectName(QStringLiteral("helpSearchResults"));
+    m_indexing = new QLabel;
+    m_indexing->setObjectName(QStringLiteral("helpIndexing"));
+    m_indexing->setWordWrap(true);
+    m_indexing->hide();
+
+    connect(m_query, &QHelpSearchQueryWidget::search, search,
+            [this, search] { search->search(m_query->searchInput()); });
+    connect(m_results, &QHelpSearchResultWidget::requestShowLink, this, &HelpViewer::open);
+    // The index of the words is built in the background; until it is there a
+    // search would find nothing.
+    connect(search, &QHelpSearchEngine::indexingStarted, this, [this] {
+        m_searchIndexed = false;
+        m_query->setEnabled(false);
+        m_indexing->show();
+    });
+    connect(search, &QHelpSearchEngine::indexingFinished, this, [this] {
+        m_searchIndexed = true;
+        m_query->setEnabled(true);
+        m_indexing->hide();
+    });
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->addWidget(m_query);
+    layout->addWidget(m_indexing);
+    layout->addWidget(m_results, 1);
+    return tab;
+}
+
+QUrl HelpViewer::pageUrl(const QString &id) const
+{
+    const QList<QHelpLink> links = m_engine->documentsForIdentifier(id);
+    return links.isEmpty() ? QUrl() : links.first().url;
+}
+
+QUrl HelpViewer::startPage() const
+{
+    const QUrl contents = pageUrl(QStringLiteral("huemark.contents"));
+    if (contents.isValid())
+        return contents;
+    // A help file without the start page still opens on one of its pages.
+    for (const QString &ns : m_engine->registeredDocumentations()) {
+        const QList<QUrl> pages = m_engine->files(ns, QString(), QStringLiteral("html"));
+        if (!pages.isEmpty())
+            return pages.first();
+    }
+    return QUrl();
+}
+
+bool HelpViewer::showPage(const QString &id, Tab tab)
+{
+    QUrl url = pageUrl(id);
+    if (!url.isValid())
+        url = startPage();
+    return show(url, tab);
+}
+
+bool HelpViewer::showIndex(const QString &keyword)
+{
+    // A window that opens on the index still shows a page beside it.
+    const QUrl url = page().isValid() ? page() : startPage();
+    if (!show(url, Tab::Index))
+        return false;
+    m_keyword->setText(keyword);
+    filterKeywords(keyword);
+    m_keyword->selectAll();
+    m_keyword->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool HelpViewer::show(const QUrl &url, Tab tab)
+{
+    if (!url.isValid())
+        return false;
+    if (url != m_page->source())
+        m_page->setSource(url);
+    m_tabs->setCurrentIndex(int(tab));
+    bringToFront(this);
+    if (tab == Tab::Contents)
+        m_engine->contentWidget()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void HelpViewer::open(const QUrl &url)
+{
+    if (url.scheme() == u"qthelp") {
+        m_page->setSource(url);
+        return;
+    }
+    // Links out of the help go to the desktop's browser or mail program.
+    QDesktopServices::openUrl(url);
+}
+
+void HelpViewer::openKeyword(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const QString keyword = index.data().toString();
+    const QList<QHelpLink> links = m_engine->documentsForKeyword(keyword);
+    if (links.size() == 1) {
+        open(links.first().url);
+        return;
+    }
+    if (links.isEmpty())
+        return;
+    // One keyword, several pages: the reader chooses.
+    QMenu choice(this);
+    choice.setObjectName(QStringLiteral("helpKeywordPages"));
+    choice.setAccessibleName(tr("Pages for %1").arg(keyword));
+    for (const QHelpLink &link : links) {
+        QAction *action = choice.addAction(link.title.isEmpty() ? link.url.fileName() : link.title);
+        action->setData(link.url);
+    }
+    choice.setActiveAction(choice.actions().first());
+    const QRect place = m_keywords->visualRect(m_keywords->currentIndex());
+    if (QAction *chosen = choice.exec(m_keywords->viewport()->mapToGlobal(place.bottomLeft())))
+        open(chosen->data().toUrl());
+}
+
+void HelpViewer::filterKeywords(const QString &text)
+{
+    auto *filter = static_cast<KeywordFilter *>(m_keywordFilter);
+    filter->setPrefix(text);
+    const QModelIndex best = filter->best();
+    m_keywords->setCurrentIndex(best);
+    if (best.isValid())
+        m_keywords->scrollTo(best, QAbstractItemView::PositionAtTop);
+}
+
+bool HelpViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    // The arrow keys in the keyword field move through the list below it,
+    // so the hands stay on the typing.
+    if (watched == m_keyword && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            QKeyEvent copy(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_keywords, &copy);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpViewer::selectInContents()
+{
+    QHelpContentWidget *contents = m_engine->contentWidget();
+    QUrl url = m_page->source();
+    url.setFragment(QString());
+    const QModelIndex index = contents->indexOf(url);
+    if (index.isValid()) {
+        contents->setCurrentIndex(index);
+        contents->scrollTo(index);
+    }
+}
+
+QUrl HelpViewer::page() const
+{
+    return m_page->source();
+}
+
+QString HelpViewer::pageTitle() const
+{
+    return m_page->documentTitle();
+}
+
+HelpViewer::Tab HelpViewer::currentTab() const
+{
+    return Tab(m_tabs->currentIndex());
+}
+
+void HelpViewer::updateTitle()
+{
+    // Never the main window's title alone: a second copy of the program
+    // brings forward the window titled so.
+    const QString title = pageTitle().simplified();
+    setWindowTitle(title.isEmpty() ? tr("Huemark Help") : tr("%1 – Huemark Help").arg(title));
+}
+
+void HelpViewer::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void HelpViewer::retranslate()
+{
+    updateTitle();
+    m_tabs->setTabText(int(Tab::Contents), tr("&Contents"));
+    m_tabs->setTabText(int(Tab::Index), tr("&Index"));
+    m_tabs->setTabText(int(Tab::Search), tr("&Search"));
+    m_tabs->setAccessibleName(tr("Help sections"));
+    m_engine->contentWidget()->setAccessibleName(tr("Table of contents"));
+    m_keywordLabel->setText(tr("&Type the first letters of a word:"));
+    m_keyword->setAccessibleName(tr("Keyword"));
+    m_keywords->setAccessibleName(tr("Keywords"));
+    m_back->setText(tr("&Back"));
+    m_back->setToolTip(tr("Back (%1)").arg(QKeySequence(QKeySequence::Back).toString(QKeySequence::NativeText)));
+    m_forward->setText(tr("&Forward"));
+    m_forward->setToolTip(
+        tr("Forward (%1)").arg(QKeySequence(QKeySequence::Forward).toString(QKeySequence::NativeText)));
+    m_backButton->setAccessibleName(tr("Back"));
+    m_forwardButton->setAccessibleName(tr("Forward"));
+    m_page->setAccessibleName(tr("Help page"));
+    m_indexing->setText(tr("Preparing the full-text search…"));
+
+    // Qt's search widgets name their text only; their parts get names here.
+    m_query->setAccessibleName(tr("Full-text search"));
+    if (auto *field = m_query->findChild<QLineEdit *>())
+        field->setAccessibleName(tr("Words to search for"));
+    if (auto *button = m_query->findChild<QPushButton *>())
+        button->setAccessibleName(tr("Search"));
+    const QList<QToolButton *> history = m_query->findChildren<QToolButton *>();
+    if (history.size() == 2) {
+        history[0]->setAccessibleName(tr("Previous search"));
+        history[1]->setAccessibleName(tr("Next search"));
+    }
+    m_results->setAccessibleName(tr("Search results"));
+    if (auto *list = m_results->findChild<QTextBrowser *>())
+        list->setAccessibleName(tr("Pages found"));
+    const QList<QToolButton *> pages = m_results->findChildren<QToolButton *>();
+    if (pages.size() == 4) {
+        const QString names[] = {tr("First page of results"), tr("Previous page of results"),
+                                 tr("Next page of results"), tr("Last page of results")};
+        for (int i = 0; i < 4; ++i)
+            pages[i]->setAccessibleName(names[i]);
+    }
+}
+
+} // namespace huemark

@@ -1,0 +1,3 @@
+#include "help/logging.h"
+
+Q_LOGGING_CATEGORY(lcHelp, "huemark.help", QtWarningMsg)

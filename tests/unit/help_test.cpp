@@ -1,0 +1,151 @@
+#include "help/help.h"
+#include "help/help_topics.h"
+
+#include "app/program_state.h"
+#include "language/language_choice.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace huemark {
+namespace {
+
+using testing::FakeHelpSystem;
+using testing::FakeMessageBoxes;
+
+struct HelpFileCase
+{
+    const char *name;
+    QString folder;
+    qint16 language;
+    QString path;
+};
+
+class HelpFilePathTest : public ::testing::TestWithParam<HelpFileCase>
+{
+};
+
+TEST_P(HelpFilePathTest, LiesInTheProgramsFolder)
+{
+    EXPECT_EQ(HelpFile::path(GetParam().folder, GetParam().language), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, HelpFilePathTest,
+    ::testing::Values(
+        HelpFileCase{"FolderEnglish", QStringLiteral("/opt/tools"), Language::English, QStringLiteral("/opt/tools/HUEMARKEN.HLP")},
+        HelpFileCase{"FolderSwedish", QStringLiteral("/opt/tools"), Language::Swedish, QStringLiteral("/opt/tools/HUEMARK.HLP")},
+        HelpFileCase{"RootEnglish", QStringLiteral("/"), Language::English, QStringLiteral("/HUEMARKEN.HLP")},
+        HelpFileCase{"RootSwedish", QStringLiteral("/"), Language::Swedish, QStringLiteral("/HUEMARK.HLP")},
+        // Spaces belong to a folder's name and are kept as they stand.
+        HelpFileCase{"TrailingSpace", QStringLiteral("/srv/my tools "), Language::English, QStringLiteral("/srv/my tools /HUEMARKEN.HLP")},
+        HelpFileCase{"SpaceUnderTheRoot", QStringLiteral("/ "), Language::Swedish, QStringLiteral("/ /HUEMARK.HLP")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class HelpTest : public ::testing::Test
+{
+protected:
+    ProgramState state{Language::English, false};
+    FakeHelpSystem system;
+    FakeMessageBoxes messages;
+    QObject owner;
+    Help help{state, system, messages, QStringLiteral("/opt/huemark")};
+};
+
+TEST_F(HelpTest, TheHelpFileFollowsTheLanguageAtEachSetHelpFile)
+{
+    help.SetHelpFile(&owner);
+    EXPECT_EQ(help.helpFile(), u"/opt/huemark/HUEMARKEN.HLP");
+    EXPECT_EQ(help.HelpOwner(), &owner);
+
+    state.LanguageOffset = Language::Swedish;
+    EXPECT_EQ(help.helpFile(), u"/opt/huemark/HUEMARKEN.HLP") << "changes only when set again";
+    help.SetHelpFile(&owner);
+    EXPECT_EQ(help.helpFile(), u"/opt/huemark/HUEMARK.HLP");
+}
+
+struct CommandCase
+{
+    const char *name;
+    std::function<void(Help &)> run;
+    HelpCommand command;
+    QVariant data;
+};
+
+class HelpCommandTest : public HelpTest, public ::testing::WithParamInterface<CommandCase>
+{
+};
+
+TEST_P(HelpCommandTest, CallsTheHelpWithItsCommandAndData)
+{
+    help.SetHelpFile(&owner);
+    GetParam().run(help);
+    ASSERT_EQ(system.calls.size(), 1u);
+    const FakeHelpSystem::Call &call = system.calls.front();
+    EXPECT_EQ(call.owner, &owner);
+    EXPECT_EQ(call.helpFile, u"/opt/huemark/HUEMARKEN.HLP");
+    EXPECT_EQ(call.command, GetParam().command);
+    EXPECT_EQ(call.data, GetParam().data);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_P(HelpCommandTest, AFailureIsReportedOnceExceptOnQuit)
+{
+    help.SetHelpFile(&owner);
+    system.answer = 0;
+    GetParam().run(help);
+    if (GetParam().command == HelpCommand::Quit) {
+        EXPECT_TRUE(messages.shown.isEmpty());
+        return;
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().first, u"Error while loading Help File!");
+    EXPECT_EQ(messages.shown.first().second, u"Error");
+    EXPECT_EQ(help.helpFile(), u"/opt/huemark/HUEMARKEN.HLP");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HelpCommandTest,
+    ::testing::Values(CommandCase{"Contents", &Help::HelpContents, HelpCommand::Finder, QByteArray("0")},
+                      CommandCase{"Search", &Help::HelpSearch, HelpCommand::PartialKey, QByteArray("")},
+                      CommandCase{"HelpOnHelp", &Help::HelpOnHelp, HelpCommand::HelpOnHelp, QByteArray("0")},
+                      CommandCase{"Quit", &Help::HelpQuit, HelpCommand::Quit, QByteArray(4, '\0')},
+                      CommandCase{"Context", [](Help &help) { help.HelpContext(250); }, HelpCommand::Context, 250}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HelpTest, TheCommandsKeepTheirNumbers)
+{
+    EXPECT_EQ(quint32(HelpCommand::Context), 1u);
+    EXPECT_EQ(quint32(HelpCommand::Quit), 2u);
+    EXPECT_EQ(quint32(HelpCommand::HelpOnHelp), 4u);
+    EXPECT_EQ(quint32(HelpCommand::Finder), 11u);
+    EXPECT_EQ(quint32(HelpCommand::PartialKey), 0x105u);
+}
+
+TEST(HelpTopicTest, WindowsControlsAndMenuItemsCarryTheirNumbers)
+{
+    struct Expected
+    {
+        const char16_t *name;
+        int context;
+        int whatsThis;
+    };
+    const Expected expected[] = {
+        {u"frmMain", 10, 10},     {u"frmOm", 250, 250},       {u"lstColor", 4, 4},     {u"Picture1", 6, 7},
+        {u"mnuArkiv", 1, 1},      {u"mnuAvsluta", 1, 1},      {u"mnuRun", 2, 2},       {u"mnuAlternativ", 3, 3},
+        {u"mnuOverst", 3, 3},     {u"mnuSprak", 3, 3},        {u"mnuEng", 3, 3},       {u"mnuSve", 3, 3},
+        {u"mnuHelp", 5, 5},       {u"mnuInnehall", 5, 5},     {u"mnuSok", 5, 5},       {u"mnuUseHelp", 5, 5},
+        {u"mnuOm", 6, 6},         {u"streck", 0, 0},          {u"client", 0, 0},       {u"", 0, 0},
+        {u"mnuom", 0, 0},
+    };
+    for (const Expected &item : expected) {
+        EXPECT_EQ(HelpTopic::context(item.name), item.context) << QString::fromUtf16(item.name).toStdString();
+        EXPECT_EQ(HelpTopic::whatsThis(item.name), item.whatsThis) << QString::fromUtf16(item.name).toStdString();
+    }
+    EXPECT_EQ(HelpTopic::pageId(250), u"huemark.topic.250");
+}
+
+} // namespace
+} // namespace huemark

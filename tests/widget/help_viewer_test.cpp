@@ -1,0 +1,531 @@
+// The help menu on the real help window, with help files of known pages
+// (and broken ones) in the program's folder.
+
+#include "help/help_viewer.h"
+#include "help/qt_help_system.h"
+
+#include "language/language_choice.h"
+#include "main_window/main_window.h"
+#include "support/window_fixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace huemark {
+namespace {
+
+using namespace huemark::testing;
+
+const QString TestHelp = QStringLiteral(HUEMARK_TEST_HELP_DIR);
+
+enum class Broken { Missing, Empty, Garbage };
+
+class HelpViewerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        putHelp(HelpFile::Swedish);
+        putHelp(HelpFile::English);
+    }
+
+    void putHelp(const QString &name, const QString &from = QString())
+    {
+        QFile::remove(folder.filePath(name));
+        ASSERT_TRUE(QFile::copy(TestHelp + u'/' + (from.isEmpty() ? name : from), folder.filePath(name)));
+    }
+
+    void breakHelp(const QString &name, Broken how)
+    {
+        QFile::remove(folder.filePath(name));
+        if (how == Broken::Missing)
+            return;
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (how == Broken::Garbage)
+            file.write(QByteArray("Not a help file at all.\n").repeated(200));
+    }
+
+    MainWindow &start(qint16 language)
+    {
+        state.LanguageOffset = language;
+        window = std::make_unique<MainWindow>(state, services, &dialog);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+
+    void trigger(const char *item) { child(*window, item)->trigger(); }
+
+    HelpViewer *viewer() const { return system.viewer(); }
+
+    QList<HelpViewer *> viewers() const
+    {
+        QList<HelpViewer *> found;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (auto *viewer = qobject_cast<HelpViewer *>(widget))
+                found.append(viewer);
+        }
+        return found;
+    }
+
+    // The page as a user sees it: the file name and the anchor.
+    static QString shown(const HelpViewer *viewer)
+    {
+        const QUrl page = viewer->page();
+        return page.fileName() + (page.hasFragment() ? u'#' + page.fragment() : QString());
+    }
+
+    static QHelpContentWidget *contents(HelpViewer *viewer) { return viewer->findChild<QHelpContentWidget *>(); }
+
+    static bool contentsReady(HelpViewer *viewer)
+    {
+        QHelpContentWidget *tree = contents(viewer);
+        return tree && tree->model()->rowCount() > 0 && !viewer->engine().contentModel()->isCreatingContents();
+    }
+
+    QTemporaryDir folder;
+    FakeServices fakes;
+    QtHelpSystem system;
+    Services services{fakes.store,      fakes.clipboard, fakes.messages, fakes.title, fakes.timer,
+                      fakes.terminator, fakes.placement, fakes.version,  system,      folder.path()};
+    ProgramState state{Language::English, false};
+    ScriptedChooser dialog;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(HelpViewerTest, TheContentsOpenOnTheStartPageOfTheCurrentLanguage)
+{
+    start(Language::English);
+    trigger("mnuInnehall");
+
+    HelpViewer *help = viewer();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->parent(), window.get()) << "owned by the main window";
+    EXPECT_EQ(help->helpFile(), folder.filePath(HelpFile::English));
+    EXPECT_EQ(shown(help), u"index.html");
+    EXPECT_EQ(help->windowTitle(), u"Test help contents – Huemark Help");
+    EXPECT_EQ(help->currentTab(), HelpViewer::Tab::Contents);
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+
+    // The table of contents fills in the background and marks the page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contentsReady(help); }));
+    EXPECT_EQ(contents(help)->currentIndex().data().toString(), u"Test help contents");
+}
+
+TEST_F(HelpViewerTest, AfterASwitchTheOpenWindowStaysAndTheNextCommandShowsTheOtherLanguage)
+{
+    start(Language::English);
+    trigger("mnuInnehall");
+    QPointer<HelpViewer> english = viewer();
+    ASSERT_NE(english, nullptr);
+    english->setGeometry(40, 50, 700, 500);
+
+    trigger("mnuSve");
+    ASSERT_FALSE(english.isNull());
+    EXPECT_TRUE(english->isVisible());
+    EXPECT_EQ(english->helpFile(), folder.filePath(HelpFile::English));
+
+    trigger("mnuInnehall");
+    HelpViewer *swedish = viewer();
+    ASSERT_NE(swedish, nullptr);
+    EXPECT_EQ(swedish->helpFile(), folder.filePath(HelpFile::Swedish));
+    EXPECT_EQ(shown(swedish), u"index.html");
+    EXPECT_EQ(swedish->pageTitle(), u"Testhjälpens innehåll");
+    EXPECT_EQ(swedish->windowTitle(), u"Testhjälpens innehåll – Huemark-hjälp");
+    EXPECT_EQ(swedish->geometry(), QRect(40, 50, 700, 500)) << "where the English one was";
+    EXPECT_TRUE(english.isNull()) << "one help window at a time";
+    EXPECT_EQ(viewers().size(), 1);
+}
+
+TEST_F(HelpViewerTest, SearchOpensTheIndexWhereTheFirstLettersOfAWordFindItsKeyword)
+{
+    start(Language::English);
+    trigger("mnuSok");
+    HelpViewer *help = viewer();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->currentTab(), HelpViewer::Tab::Index);
+    EXPECT_EQ(shown(help), u"index.html") << "a page beside the index";
+    auto *keyword = help->findChild<QLineEdit *>(QStringLiteral("helpKeyword"));
+    auto *keywords = help->findChild<QListView *>(QStringLiteral("helpKeywords"));
+    ASSERT_NE(keyword, nullptr);
+    ASSERT_NE(keywords, nullptr);
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    EXPECT_EQ(QApplication::focusWidget(), keyword);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keywords->model()->rowCount() > 0; }));
+
+    const auto listed = [&] {
+        QStringList names;
+        for (int row = 0; row < keywords->model()->rowCount(); ++row)
+            names.append(keywords->model()->index(row, 0).data().toString());
+        return names;
+    };
+    QTest::keyClicks(keyword, QStringLiteral("zir"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("zircon crystals")});
+    keyword->clear();
+    // The start of any word of a keyword, in any case.
+    QTest::keyClicks(keyword, QStringLiteral("CRY"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("zircon crystals")});
+    keyword->clear();
+    QTest::keyClicks(keyword, QStringLiteral("ircon"));
+    EXPECT_TRUE(listed().isEmpty()) << "not the middle of a word";
+    keyword->clear();
+    QTest::keyClicks(keyword, QStringLiteral("zir"));
+    QTest::keyClick(keyword, Qt::Key_Return);
+    EXPECT_EQ(shown(help), u"history.html");
+    EXPECT_EQ(help->windowTitle(), u"Test history list – Huemark Help");
+
+    // Down in the field moves in the list; Return opens that one.
+    keyword->clear();
+    QTest::keyClicks(keyword, QStringLiteral("z"));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("zinc"), QStringLiteral("zircon crystals")}));
+    EXPECT_EQ(keywords->currentIndex().data().toString(), u"zinc");
+    QTest::keyClick(keyword, Qt::Key_Down);
+    EXPECT_EQ(keywords->currentIndex().data().toString(), u"zircon crystals");
+    EXPECT_EQ(QApplication::focusWidget(), keyword);
+}
+
+TEST_F(HelpViewerTest, AKeywordOfSeveralPagesLetsTheReaderChoose)
+{
+    start(Language::English);
+    trigger("mnuSok");
+    HelpViewer *help = viewer();
+    auto *keyword = help->findChild<QLineEdit *>(QStringLiteral("helpKeyword"));
+    auto *keywords = help->findChild<QListView *>(QStringLiteral("helpKeywords"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keywords->model()->rowCount() > 0; }));
+    QTest::keyClicks(keyword, QStringLiteral("colour"));
+
+    QStringList offered;
+    // The choice is a popup menu, answered once it is open.
+    QTimer popupWatch;
+    popupWatch.callOnTimeout([&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && offered.isEmpty()) {
+            for (QAction *action : menu->actions())
+                offered.append(action->text());
+            menu->setActiveAction(menu->actions().at(1));
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    popupWatch.start(10);
+    QTest::keyClick(keyword, Qt::Key_Return);
+    popupWatch.stop();
+
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Test Run"), QStringLiteral("Test Options menu")}));
+    EXPECT_EQ(shown(help), u"options.html");
+}
+
+TEST_F(HelpViewerTest, TheFullTextSearchFindsThePageThatHoldsAWord)
+{
+    start(Language::English);
+    trigger("mnuSok");
+    HelpViewer *help = viewer();
+    ASSERT_NE(help, nullptr);
+    auto *query = help->findChild<QHelpSearchQueryWidget *>();
+    ASSERT_NE(query, nullptr);
+    QHelpSearchEngine *search = help->engine().searchEngine();
+
+    // The words are indexed in the background; the search waits for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query->isEnabled(); }, 20000));
+    QSignalSpy finished(search, &QHelpSearchEngine::searchingFinished);
+    auto *field = query->findChild<QLineEdit *>();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("marmalade"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(finished.wait(20000));
+
+    ASSERT_EQ(search->searchResultCount(), 1);
+    const QHelpSearchResult found = search->searchResults(0, 1).first();
+    EXPECT_EQ(found.url().fileName(), u"history.html");
+    EXPECT_EQ(found.title(), u"Test history list");
+}
+
+TEST_F(HelpViewerTest, UsingHelpOpensThePageOnTheHelpWindow)
+{
+    start(Language::Swedish);
+    trigger("mnuUseHelp");
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(shown(viewer()), u"using.html");
+    EXPECT_EQ(viewer()->windowTitle(), u"Att använda testhjälpen – Huemark-hjälp");
+}
+
+TEST_F(HelpViewerTest, ATopicOpensItsPageAndANumberWithoutOneTheStartPage)
+{
+    start(Language::English);
+    Help help(state, system, fakes.messages, folder.path());
+    help.SetHelpFile(window.get());
+    const std::pair<int, const char16_t *> topics[] = {
+        {1, u"file.html"}, {4, u"history.html"}, {7, u"picture.html"}, {250, u"about.html#box"}, {99, u"index.html"},
+    };
+    for (const auto &[topic, page] : topics) {
+        help.HelpContext(topic);
+        ASSERT_NE(viewer(), nullptr);
+        EXPECT_EQ(shown(viewer()), page) << "topic " << topic;
+    }
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+}
+
+TEST_F(HelpViewerTest, LinksBackAndForwardMoveBetweenPages)
+{
+    start(Language::English);
+    trigger("mnuInnehall");
+    HelpViewer *help = viewer();
+    auto *page = help->findChild<QTextBrowser *>(QStringLiteral("helpPage"));
+    ASSERT_NE(page, nullptr);
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    EXPECT_TRUE(page->toPlainText().contains(u"The start page of the test help."));
+
+    // Tab to the link "the trails" (the second), Return to follow it.
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Tab);
+    QTest::keyClick(page, Qt::Key_Tab);
+    QTest::keyClick(page, Qt::Key_Return);
+    EXPECT_EQ(shown(help), u"picture.html#trails");
+    EXPECT_EQ(help->windowTitle(), u"Test picture – Huemark Help");
+
+    QTest::keyClick(help, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(shown(help), u"index.html");
+    QTest::keyClick(help, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(shown(help), u"picture.html#trails");
+}
+
+TEST_F(HelpViewerTest, QuittingOrClosingTheMainWindowClosesTheHelp)
+{
+    start(Language::English);
+    trigger("mnuInnehall");
+    QPointer<HelpViewer> help = viewer();
+    ASSERT_FALSE(help.isNull());
+    window->close();
+    EXPECT_TRUE(help.isNull());
+    EXPECT_EQ(fakes.terminator.terminations, 1);
+}
+
+struct FailureCase
+{
+    const char *name;
+    Broken how;
+    const char *item;
+};
+
+class HelpFailureTest : public HelpViewerTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(HelpFailureTest, SaysSoOnceAndChangesNothingElse)
+{
+    breakHelp(HelpFile::English, GetParam().how);
+    start(Language::English);
+    const int commits = fakes.store.commits;
+
+    trigger(GetParam().item);
+
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown.first(), qMakePair(QStringLiteral("Error while loading Help File!"), QStringLiteral("Error")));
+    EXPECT_TRUE(viewers().isEmpty()) << "no help window";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(fakes.store.commits, commits);
+    EXPECT_TRUE(fakes.store.pending.isEmpty());
+    EXPECT_EQ(window->history().count(), 0);
+
+    // The program goes on: a pick still works.
+    dialog.answer = colorRef(1, 2, 3);
+    trigger("mnuRun");
+    EXPECT_EQ(window->history().count(), 1);
+}
+
+TEST_P(HelpFailureTest, LeavesAnOpenHelpWindowAsItWas)
+{
+    breakHelp(HelpFile::English, GetParam().how);
+    start(Language::Swedish);
+    trigger("mnuUseHelp");
+    QPointer<HelpViewer> swedish = viewer();
+    ASSERT_FALSE(swedish.isNull());
+    ASSERT_TRUE(fakes.messages.shown.isEmpty());
+
+    trigger("mnuEng");
+    trigger(GetParam().item);
+
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    ASSERT_FALSE(swedish.isNull());
+    EXPECT_EQ(viewer(), swedish.data());
+    EXPECT_TRUE(swedish->isVisible());
+    EXPECT_EQ(shown(swedish), u"using.html");
+    EXPECT_EQ(viewers().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenFiles, HelpFailureTest,
+    ::testing::Values(FailureCase{"MissingContents", Broken::Missing, "mnuInnehall"},
+                      FailureCase{"MissingSearch", Broken::Missing, "mnuSok"},
+                      FailureCase{"MissingUsingHelp", Broken::Missing, "mnuUseHelp"},
+                      FailureCase{"EmptyContents", Broken::Empty, "mnuInnehall"},
+                      FailureCase{"EmptySearch", Broken::Empty, "mnuSok"},
+                      FailureCase{"EmptyUsingHelp", Broken::Empty, "mnuUseHelp"},
+                      FailureCase{"GarbageContents", Broken::Garbage, "mnuInnehall"},
+                      FailureCase{"GarbageSearch", Broken::Garbage, "mnuSok"},
+                      FailureCase{"GarbageUsingHelp", Broken::Garbage, "mnuUseHelp"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HelpViewerTest, AHelpFileRemovedWhileItsWindowIsOpenFailsTheNextCommand)
+{
+    start(Language::English);
+    trigger("mnuInnehall");
+    ASSERT_NE(viewer(), nullptr);
+    breakHelp(HelpFile::English, Broken::Missing);
+    trigger("mnuUseHelp");
+    EXPECT_EQ(fakes.messages.shown.size(), 1);
+}
+
+TEST_F(HelpViewerTest, AHelpFileReplacedOnDiskIsReadAfresh)
+{
+    start(Language::English);
+    trigger("mnuInnehall");
+    ASSERT_EQ(viewer()->pageTitle(), u"Test help contents");
+    // An update put other pages under the same name.
+    putHelp(HelpFile::English, HelpFile::Swedish);
+    trigger("mnuInnehall");
+    EXPECT_EQ(viewer()->pageTitle(), u"Testhjälpens innehåll");
+}
+
+struct DamageCase
+{
+    const char *name;
+    QByteArray content;
+};
+
+class DamagedCollectionTest : public HelpViewerTest, public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+TEST_P(DamagedCollectionTest, IsBuiltAgain)
+{
+    const QString collection = system.collectionFile(QStringLiteral("org.huemark.help.en"));
+    EXPECT_TRUE(collection.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)))
+        << collection.toStdString();
+    EXPECT_FALSE(collection.startsWith(folder.path())) << "never beside the program";
+    {
+        QFile damaged(collection);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(GetParam().content);
+    }
+    start(Language::English);
+    trigger("mnuInnehall");
+
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(shown(viewer()), u"index.html");
+    QFile rebuilt(collection);
+    ASSERT_TRUE(rebuilt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rebuilt.read(16).startsWith("SQLite format 3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedCollectionTest,
+    ::testing::Values(DamageCase{"Garbage", QByteArray("no database here\n").repeated(300)},
+                      DamageCase{"Empty", QByteArray()},
+                      // The start of a real database: the header, then nothing.
+                      DamageCase{"Truncated", QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x01')}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HelpViewerTest, ACollectionOfAnotherFolderIsTakenOver)
+{
+    // The same help in a second folder, as after the program was moved.
+    QTemporaryDir other;
+    ASSERT_TRUE(QFile::copy(TestHelp + u'/' + HelpFile::English, other.filePath(HelpFile::English)));
+    {
+        QtHelpSystem before;
+        QObject owner;
+        ASSERT_NE(before.call(&owner, other.filePath(HelpFile::English), HelpCommand::Finder, QByteArray("0")), 0);
+    }
+    other.remove();
+
+    start(Language::English);
+    trigger("mnuInnehall");
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->engine().documentationFileName(QStringLiteral("org.huemark.help.en")),
+              folder.filePath(HelpFile::English));
+}
+
+// Every control a user can reach names itself in the program's language.
+TEST_F(HelpViewerTest, EveryControlHasANameInTheCurrentLanguage)
+{
+    // The names on every tab, by object name (or class, for Qt's parts).
+    const auto names = [](HelpViewer *help) {
+        QMap<QString, QString> found;
+        auto *tabs = help->findChild<QTabWidget *>();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QList<QWidget *> widgets = help->findChildren<QWidget *>();
+            widgets.prepend(help);
+            for (QWidget *widget : widgets) {
+                if (!widget->isVisibleTo(help) && widget != help)
+                    continue;
+                if (widget->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton *>(widget) && widget != help)
+                    continue;
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+                const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+                const QString key = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                                   : widget->objectName();
+                EXPECT_FALSE(name.isEmpty()) << key.toStdString();
+                found.insert(key, name);
+            }
+        }
+        tabs->setCurrentIndex(0);
+        return found;
+    };
+    const auto tabTexts = [](HelpViewer *help) {
+        auto *tabs = help->findChild<QTabWidget *>();
+        QStringList texts;
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            texts.append(tabs->tabText(tab));
+        return texts;
+    };
+    start(Language::English);
+    trigger("mnuInnehall");
+    HelpViewer *help = viewer();
+    EXPECT_EQ(tabTexts(help), (QStringList{QStringLiteral("&Contents"), QStringLiteral("&Index"), QStringLiteral("&Search")}));
+    const QMap<QString, QString> english = names(help);
+    EXPECT_EQ(english.value(QStringLiteral("helpPage")), u"Help page");
+
+    // The window's own texts change with the language as soon as the
+    // program's next events are handled.
+    trigger("mnuSve");
+    const QStringList swedishTabs{QStringLiteral("&Innehåll"), QStringLiteral("In&dex"), QStringLiteral("&Sök")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabTexts(help) == swedishTabs; }, 2000)) << tabTexts(help).join(u' ').toStdString();
+    const QMap<QString, QString> swedish = names(help);
+    EXPECT_EQ(swedish.keys(), english.keys());
+    for (const char *name : {"helpPage", "helpBack", "helpForward", "helpContents", "helpKeyword", "helpKeywords",
+                             "helpTabs", "QLineEdit", "QPushButton"}) {
+        EXPECT_NE(swedish.value(QString::fromLatin1(name)), english.value(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_EQ(swedish.value(QStringLiteral("helpPage")), u"Hjälpsida");
+}
+
+} // namespace
+} // namespace huemark
