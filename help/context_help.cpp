@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWhatsThis>
@@ -139,9 +140,10 @@ bool ContextHelp::handleKey(QWidget *receiver, QEvent *event)
 
     int topic = highlightedMenuTopic();
     if (topic < 0) {
-        // In the main window F1 is its Contents item's shortcut.
+        // In the main window F1 is its Contents item's shortcut. A message
+        // box (the help's own failure among them) has nothing to explain.
         QWidget *window = receiver->window();
-        if (window == m_mainWindow || QApplication::activePopupWidget())
+        if (window == m_mainWindow || QApplication::activePopupWidget() || qobject_cast<QMessageBox *>(window))
             return false;
         topic = HelpTopic::context(window->objectName());
     }

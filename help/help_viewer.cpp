@@ -3,6 +3,7 @@
 #include "app/windowing.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -155,6 +156,9 @@ HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpF
     splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
+    setTabOrder(m_tabs, m_backButton);
+    setTabOrder(m_backButton, m_forwardButton);
+    setTabOrder(m_forwardButton, m_page);
 
     // F1 in the help window explains the help window.
     auto *helpOnHelp = new QAction(this);
@@ -324,6 +328,12 @@ bool HelpViewer::show(const QUrl &url, Tab tab)
     if (url != m_page->source())
         m_page->setSource(url);
     m_tabs->setCurrentIndex(int(tab));
+    // A modal dialog of the program (the colour dialog, the About box)
+    // blocks every window but its own: help opened while one is up belongs
+    // to it, so it can be read and used there and then.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (QWindow *window = windowHandle())
+        window->setTransientParent(modal && modal != this ? modal->windowHandle() : nullptr);
     bringToFront(this);
     if (tab == Tab::Contents)
         m_engine->contentWidget()->setFocus(Qt::OtherFocusReason);
