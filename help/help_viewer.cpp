@@ -1,6 +1,7 @@
 #include "help/help_viewer.h"
 
 #include "app/windowing.h"
+#include "help/help_topics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,7 +165,7 @@ HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpF
     auto *helpOnHelp = new QAction(this);
     helpOnHelp->setShortcut(QKeySequence::HelpContents);
     connect(helpOnHelp, &QAction::triggered, this,
-            [this] { showPage(QStringLiteral("huemark.help-on-help"), currentTab()); });
+            [this] { showPage(HelpTopic::HelpOnHelpPageId.toString(), currentTab()); });
     auto *zoomIn = new QAction(this);
     zoomIn->setShortcuts(QKeySequence::ZoomIn);
     connect(zoomIn, &QAction::triggered, m_page, [this] { m_page->zoomIn(); });
@@ -288,7 +289,7 @@ QUrl HelpViewer::pageUrl(const QString &id) const
 
 QUrl HelpViewer::startPage() const
 {
-    const QUrl contents = pageUrl(QStringLiteral("huemark.contents"));
+    const QUrl contents = pageUrl(HelpTopic::ContentsPageId.toString());
     if (contents.isValid())
         return contents;
     // A help file without the start page still opens on one of its pages.
@@ -305,14 +306,14 @@ bool HelpViewer::showPage(const QString &id, Tab tab)
     QUrl url = pageUrl(id);
     if (!url.isValid())
         url = startPage();
-    return show(url, tab);
+    return display(url, tab);
 }
 
 bool HelpViewer::showIndex(const QString &keyword)
 {
     // A window that opens on the index still shows a page beside it.
     const QUrl url = page().isValid() ? page() : startPage();
-    if (!show(url, Tab::Index))
+    if (!display(url, Tab::Index))
         return false;
     m_keyword->setText(keyword);
     filterKeywords(keyword);
@@ -321,7 +322,7 @@ bool HelpViewer::showIndex(const QString &keyword)
     return true;
 }
 
-bool HelpViewer::show(const QUrl &url, Tab tab)
+bool HelpViewer::display(const QUrl &url, Tab tab)
 {
     if (!url.isValid())
         return false;

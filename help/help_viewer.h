@@ -53,7 +53,7 @@ protected:
 private:
     QUrl pageUrl(const QString &id) const;
     QUrl startPage() const;
-    bool show(const QUrl &page, Tab tab);
+    bool display(const QUrl &page, Tab tab);
     void open(const QUrl &url);
     void openKeyword(const QModelIndex &index);
     void filterKeywords(const QString &text);

@@ -11,8 +11,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
@@ -451,6 +453,33 @@ INSTANTIATE_TEST_SUITE_P(
                       // The start of a real database: the header, then nothing.
                       DamageCase{"Truncated", QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x01')}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HelpViewerTest, ACacheFolderThatCannotBeWrittenLeavesTheCollectionInATemporaryOne)
+{
+    // A file where the cache's help folder would be.
+    QTemporaryDir cache;
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString blocked = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/help");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(blocked).absolutePath()));
+    {
+        QFile inTheWay(blocked);
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    }
+
+    start(Language::English);
+    trigger("mnuInnehall");
+    const QString collection = system.collectionFile(QStringLiteral("org.huemark.help.en"));
+    qputenv("XDG_CACHE_HOME", before);
+
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(shown(viewer()), u"index.html");
+    EXPECT_TRUE(QFile::exists(collection)) << collection.toStdString();
+    EXPECT_FALSE(collection.startsWith(cache.path())) << collection.toStdString();
+    EXPECT_FALSE(collection.startsWith(folder.path())) << "never beside the program";
+    EXPECT_TRUE(QFileInfo(blocked).isFile());
+}
 
 TEST_F(HelpViewerTest, ACollectionOfAnotherFolderIsTakenOver)
 {
