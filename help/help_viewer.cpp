@@ -99,7 +99,7 @@ private:
 } // namespace
 
 HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpFile, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_engine(std::move(engine)), m_helpFile(helpFile)
+    : QMainWindow(owner, Qt::Window), m_engine(std::move(engine)), m_helpFile(helpFile)
 {
     setObjectName(QStringLiteral("helpViewer"));
 
@@ -155,8 +155,10 @@ HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpF
     splitter->addWidget(m_tabs);
     splitter->addWidget(pageSide);
     splitter->setStretchFactor(1, 1);
-    auto *layout = new QVBoxLayout(this);
+    auto *client = new QWidget;
+    auto *layout = new QVBoxLayout(client);
     layout->addWidget(splitter);
+    setCentralWidget(client);
     setTabOrder(m_tabs, m_backButton);
     setTabOrder(m_backButton, m_forwardButton);
     setTabOrder(m_forwardButton, m_page);
@@ -399,7 +401,7 @@ bool HelpViewer::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void HelpViewer::selectInContents()
@@ -441,7 +443,7 @@ void HelpViewer::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    QWidget::changeEvent(event);
+    QMainWindow::changeEvent(event);
 }
 
 void HelpViewer::retranslate()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QUrl>
-#include <QWidget>
 
 #include <memory>
 
@@ -21,8 +21,9 @@ namespace huemark {
 
 // The help window: the pages of one help file, with its contents, its
 // keyword index and a full-text search beside them. It is a window of its
-// own, owned by the window it was opened for.
-class HelpViewer final : public QWidget
+// own, owned by the window it was opened for (a main window of its own to
+// a screen reader, too).
+class HelpViewer final : public QMainWindow
 {
     Q_OBJECT
 public:
