@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHelpEngineCore>
 #include <QHelpLink>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -177,6 +178,49 @@ TEST_F(HelpTest, HelpOpenedFromTheColourDialogCanBeUsedWhileTheDialogIsOpen)
     enterColor(display, dialog, QStringLiteral("#123456"), false);
     display.key({QStringLiteral("Return")});
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#123456"; })) << display.clipboard().toStdString();
+}
+
+TEST_F(HelpTest, F1InTheAboutBoxOpensItsPageThere)
+{
+    const CopyWithHelp copy({English, Swedish});
+    auto program = startInEnglish(display, home, {copy.program(), {}, {}});
+    keysInMainWindow(*program, {QStringLiteral("alt+h"), QStringLiteral("a")});
+    const QString about = display.waitForWindow(QStringLiteral("^About$"), program->pid());
+    ASSERT_FALSE(about.isEmpty());
+    ASSERT_TRUE(display.activate(about));
+    display.key({QStringLiteral("F1")});
+    const QString help = waitForTitle(QStringLiteral("Test About – Huemark Help"), program->pid());
+    ASSERT_FALSE(help.isEmpty());
+    EXPECT_FALSE(display.windows(QStringLiteral("^About$"), program->pid()).isEmpty()) << "F1 did not close the box";
+
+    // The help window answers the keyboard while the box waits.
+    ASSERT_TRUE(display.activate(help));
+    display.key({QStringLiteral("alt+i")});
+    display.type(QStringLiteral("zir"));
+    display.key({QStringLiteral("Return")});
+    waitForTitle(QStringLiteral("Test history list – Huemark Help"), program->pid());
+}
+
+TEST_F(HelpTest, ShiftF1ThenAClickOpensThePageOfWhatWasClicked)
+{
+    const CopyWithHelp copy({English, Swedish});
+    auto program = startInEnglish(display, home, {copy.program(), {}, {}});
+    const QString window = program->mainWindow();
+    // The list and the picture fill the 52 pixels below the menu rows.
+    const int below = display.windowSize(window).height() - 20;
+    const std::pair<QPoint, QString> clicks[] = {
+        {{40, below}, QStringLiteral("Test history list – Huemark Help")},
+        {{130, below}, QStringLiteral("Test picture – Huemark Help")},
+    };
+    for (const auto &[at, title] : clicks) {
+        SCOPED_TRACE(title.toStdString());
+        keysInMainWindow(*program, {QStringLiteral("shift+F1")});
+        display.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                                QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                                                QStringLiteral("1")});
+        waitForTitle(title, program->pid());
+    }
+    EXPECT_TRUE(display.windows(ColorDialog, program->pid()).isEmpty());
 }
 
 TEST_F(HelpTest, ClosingTheMainWindowClosesTheHelp)
