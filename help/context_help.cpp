@@ -40,8 +40,8 @@ bool isKey(const QEvent *event, Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-ContextHelp::ContextHelp(QWidget *mainWindow, std::function<void(int topic)> open)
-    : QObject(mainWindow), m_mainWindow(mainWindow), m_open(std::move(open))
+ContextHelp::ContextHelp(QWidget *mainWindow, std::function<void(int topic)> open, std::function<QAction *()> barItem)
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_open(std::move(open)), m_barItem(std::move(barItem))
 {
     // On the application: open menus and dialogs are windows of their own.
     qApp->installEventFilter(this);
@@ -52,15 +52,20 @@ ContextHelp::~ContextHelp()
     qApp->removeEventFilter(this);
 }
 
-int ContextHelp::highlightedMenuTopic()
+int ContextHelp::highlightedMenuTopic() const
 {
     if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
         // An open menu with nothing highlighted yet stands for its own item.
         QAction *action = menu->activeAction() ? menu->activeAction() : menu->menuAction();
         return actionTopic(action);
     }
-    if (auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget()); bar && bar->activeAction())
-        return actionTopic(bar->activeAction());
+    if (auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget())) {
+        QAction *action = m_barItem ? m_barItem() : nullptr;
+        if (!action)
+            action = bar->activeAction();
+        if (action)
+            return actionTopic(action);
+    }
     return -1;
 }
 
@@ -155,8 +160,9 @@ bool ContextHelp::handleKey(QWidget *receiver, QEvent *event)
     while (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     if (auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget())) {
-        bar->setActiveAction(nullptr);
-        bar->clearFocus();
+        // Out of keyboard use as with Escape, which gives the focus back.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &escape);
     }
     openLater(topic);
     return true;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace huemark {
@@ -23,12 +24,14 @@ class ContextHelp final : public QObject
     Q_OBJECT
 public:
     // open: shows the page of a topic number, or the contents for 0.
-    ContextHelp(QWidget *mainWindow, std::function<void(int topic)> open);
+    // barItem: the menu bar item the keyboard is on, if any (a menu bar of
+    // several rows keeps it itself).
+    ContextHelp(QWidget *mainWindow, std::function<void(int topic)> open, std::function<QAction *()> barItem = {});
     ~ContextHelp() override;
 
     // The topic F1 opens now: the highlighted menu item's, or -1 when no
     // menu item is highlighted.
-    static int highlightedMenuTopic();
+    int highlightedMenuTopic() const;
     // The topic a What's This click at a global position opens; 0 for none.
     static int whatsThisTopic(QWidget *widget, QPoint globalPos);
 
@@ -41,6 +44,7 @@ private:
 
     QWidget *m_mainWindow;
     std::function<void(int)> m_open;
+    std::function<QAction *()> m_barItem;
 };
 
 } // namespace huemark

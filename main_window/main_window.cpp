@@ -118,12 +118,15 @@ void MainWindow::buildMenus()
     connect(mnuSok, &QAction::triggered, this, [this] { m_help.HelpSearch(); });
     connect(mnuUseHelp, &QAction::triggered, this, [this] { m_help.HelpOnHelp(); });
     // F1 on a highlighted menu item, and Shift+F1 for What's This.
-    new ContextHelp(this, [this](int topic) {
-        if (topic > 0)
-            m_help.HelpContext(topic);
-        else
-            m_help.HelpContents();
-    });
+    new ContextHelp(
+        this,
+        [this](int topic) {
+            if (topic > 0)
+                m_help.HelpContext(topic);
+            else
+                m_help.HelpContents();
+        },
+        [this] { return m_menuRows->currentItem(); });
 }
 
 void MainWindow::buildClient()

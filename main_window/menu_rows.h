@@ -39,6 +39,9 @@ public:
     int layoutFor(int width);
 
     QList<QMenuBar *> rows() const;
+    // The item the keyboard is on while no menu of the bar is open; null
+    // while the bar is not in keyboard use.
+    QAction *currentItem() const { return m_current; }
 
 signals:
     // The rows changed their height, e.g. after the items were renamed.

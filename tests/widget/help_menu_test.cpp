@@ -181,7 +181,7 @@ TEST_F(HelpMenuTest, F1OnAMenuBarItemHighlightedFromTheKeyboardOpensItsTopic)
     QTest::keyClick(window.historyView(), Qt::Key_Alt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == rowOf(child(window, "mnuArkiv")); }, 2000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    ASSERT_EQ(row->activeAction(), run);
+    ASSERT_EQ(window.menuRows()->currentItem(), run);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
 
@@ -189,6 +189,9 @@ TEST_F(HelpMenuTest, F1OnAMenuBarItemHighlightedFromTheKeyboardOpensItsTopic)
     EXPECT_EQ(help.commands(), std::vector<HelpCommand>{HelpCommand::Context});
     EXPECT_EQ(help.calls.front().data, 2);
     EXPECT_EQ(dialog.seen.size(), 0u) << "F1 did not run Run!";
+    // The bar leaves keyboard use as with Escape: the keyboard is back in the list.
+    EXPECT_EQ(window.menuRows()->currentItem(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), window.historyView());
 }
 
 struct ClickCase
