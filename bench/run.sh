@@ -17,7 +17,7 @@ idle_ms=10000
 sessions=5
 opens=6
 receipt_ms=2500
-op_fixtures=5
+op_rounds=5
 op_count=20
 callgrind_ops=5
 sizes=10,1000,100000
@@ -392,11 +392,13 @@ fi
 # --- 3. operations against the history's length --------------------------------
 if on ops; then
     echo "history operations: timed, then under callgrind ..."
-    run_helper "$history_bench" --sizes "$sizes" --fixtures "$op_fixtures" --ops "$op_count" \
+    run_helper "$history_bench" --sizes "$sizes" --rounds "$op_rounds" --ops "$op_count" \
         >"$ops_time_raw" 2>"$workdir/ops.log"
     [[ $rc -eq 0 ]] || { cat "$workdir/ops.log" >&2; die "history_bench failed (exit $rc)"; }
     mkdir "$workdir/callgrind"
-    run_helper valgrind --tool=callgrind --collect-atstart=no \
+    # Filling the histories runs uninstrumented; the benchmark switches
+    # instrumentation on for the operations and collects only them.
+    run_helper valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
         --callgrind-out-file="$workdir/callgrind/out" \
         "$history_bench" --sizes "$sizes" --ops "$callgrind_ops" \
         >/dev/null 2>"$workdir/callgrind.log"
@@ -423,7 +425,8 @@ count() { awk -F'\t' -v cand="$2" -v m="$3" 'NR > 1 && $2 == cand && $3 == m { n
 # fmt VALUE DIVISOR DECIMALS: VALUE / DIVISOR, or "-" when there is none.
 fmt() { [[ -n $1 ]] && awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { printf "%.*f", d, a / b }' || echo "-"; }
 ratio() { [[ -n $1 && -n $2 ]] && awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "-"; else printf "%.2f", a / b }' || echo "-"; }
-row() { local label=$1; shift; printf '  %-34s' "$label"; printf '%10s' "$@"; printf '\n'; }
+commas() { echo "$1" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta'; }
+row() { local label=$1; shift; printf '  %-40s' "$label"; printf '%10s' "$@"; printf '\n'; }
 
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 qt_version=$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo "?")
@@ -488,9 +491,10 @@ if on dialog; then
     done
     cat <<EOF
 
-2. Run! (Alt+R) to the colour dialog mapped (medians; $(count "$dialog_raw" huemark first_us) sessions, $((opens - 1)) later openings each)
+2. Run! (Alt+R) to the colour dialog mapped (medians; $(count "$dialog_raw" huemark first_us) sessions, $((opens - 1)) later openings each;
+   ratio = huemark/minimal, the minimal Qt window opening Qt's colour dialog from its menu bar)
 EOF
-    row "" huemark minimal huemark/min
+    row "" huemark minimal ratio
     row "first time, ms" "$(fmt "${dlg_first[huemark]}" 1000 1)" "$(fmt "${dlg_first[minimal]}" 1000 1)" "$(ratio "${dlg_first[huemark]}" "${dlg_first[minimal]}")"
     row "later times, ms" "$(fmt "${dlg_later[huemark]}" 1000 1)" "$(fmt "${dlg_later[minimal]}" 1000 1)" "$(ratio "${dlg_later[huemark]}" "${dlg_later[minimal]}")"
     row "  first/later" "$(ratio "${dlg_first[huemark]}" "${dlg_later[huemark]}")" "$(ratio "${dlg_first[minimal]}" "${dlg_later[minimal]}")"
@@ -516,6 +520,7 @@ if on ops; then
     }
     tval() { awk -F'\t' -v l="$1" -v o="$2" -v s="$3" '$1 == "time" && $2 == l && $3 == o && $4 == s { print $5 }' "$ops_time_raw"; }
     hval() { awk -F'\t' -v l="$1" -v s="$2" '$1 == "heap" && $2 == l && $3 == s { print $4 }' "$ops_time_raw"; }
+    fval() { awk -F'\t' -v l="$1" -v s="$2" '$1 == "fill" && $2 == l && $3 == s { print $4 }' "$ops_time_raw"; }
     human() { [[ -n $1 ]] && awk -v v="$1" 'BEGIN { if (v >= 1e6) printf "%.2fM", v / 1e6; else if (v >= 1e4) printf "%.0fk", v / 1e3; else printf "%.0f", v }' || echo "-"; }
     IFS=, read -ra size_list <<<"$sizes"
     small=${size_list[0]}
@@ -523,11 +528,12 @@ if on ops; then
     cat <<EOF
 
 4. History operations on the real classes (history_bench; logic: ColorPick, HistoryCopy, HistoryModel;
-   window: the real MainWindow and its list view, offscreen). Per operation; last column largest/smallest.
+   window: the real MainWindow and its list view, offscreen). Per operation, by entries in the history;
+   ratio = $(commas "$large") entries over $(commas "$small").
    instructions (callgrind):
 EOF
-    header=(); for s in "${size_list[@]}"; do header+=("$s"); done
-    row "" "${header[@]}" "$large/$small"
+    header=(); for s in "${size_list[@]}"; do header+=("$(commas "$s")"); done
+    row "" "${header[@]}" "ratio"
     flat=()
     for level in logic window; do
         for op in pick copy-top copy-bottom; do
@@ -538,8 +544,8 @@ EOF
             flat+=("$level $op $r")
         done
     done
-    echo "   time (median of $((op_fixtures * op_count)) operations), microseconds:"
-    row "" "${header[@]}" "$large/$small"
+    echo "   time (median of $((op_rounds * op_count)) operations), microseconds:"
+    row "" "${header[@]}" "ratio"
     for level in logic window; do
         for op in pick copy-top copy-bottom; do
             args=()
@@ -547,10 +553,19 @@ EOF
             row "$level $op" "${args[@]}" "$(ratio "$(tval $level $op "$large")" "$(tval $level $op "$small")")"
         done
     done
-    echo "   heap per 1,000 entries (average over the whole history), KiB:"
+    echo "   filling the history one entry after another on top, as picks do, ms:"
     for level in logic window; do
-        args=(); for s in "${size_list[@]}"; do args+=("$(fmt "$(hval $level "$s")" 1024 1)"); done
+        args=(); for s in "${size_list[@]}"; do args+=("$(fmt "$(fval $level "$s")" 1000 1)"); done
         row "$level" "${args[@]}"
+    done
+    echo "   heap growth from the empty history, KiB; last column: per 1,000 entries at $(commas "$large"):"
+    for level in logic window; do
+        args=()
+        for s in "${size_list[@]}"; do
+            h=$(hval $level "$s")
+            args+=("$( [[ -n $h ]] && awk -v h="$h" -v n="$s" 'BEGIN { printf "%.1f", h * n / 1000 / 1024 }' || echo -)")
+        done
+        row "$level" "${args[@]}" "$(fmt "$(hval $level "$large")" 1024 1)"
     done
     grows=()
     for f in "${flat[@]}"; do
@@ -558,9 +573,10 @@ EOF
         [[ $r != - ]] && awk -v r="$r" 'BEGIN { exit !(r > 1.5) }' && grows+=("$level $op x$r")
     done
     if [[ ${#grows[@]} -eq 0 ]]; then
-        aims+=("pick and copy cost flat in the history's length: yes (instructions within 1.5 times from $small to $large)")
+        aims+=("pick and copy cost flat in the history's length: yes, instructions within 1.5 times from $(commas "$small") to $(commas "$large") entries")
     else
-        aims+=("pick and copy cost flat in the history's length: no, instructions $large/$small: $(IFS=,; echo "${grows[*]}" | sed 's/,/, /g')")
+        aims+=("pick and copy cost flat in the history's length: no, instructions at $(commas "$large") over $(commas "$small") entries:")
+        aims+=("  $(IFS=,; echo "${grows[*]}" | sed 's/,/, /g')")
     fi
 fi
 

@@ -5,12 +5,13 @@
 // platform ("window").
 //
 //   history_bench [--sizes 10,1000,100000] [--levels logic,window]
-//                 [--fixtures F] [--ops K]
+//                 [--rounds R] [--ops K]
 //
-// Every history is filled by appending, which the model does in constant
-// time, so a long history costs no dialogs and no quadratic set-up. Then each
-// operation runs K times on it, and F fresh histories of every size are made,
-// interleaved, so drift of a noisy machine spreads over all sizes alike:
+// Each history is filled as picks fill it, one entry after another on top,
+// only without the dialog and the store, so 100,000 entries need no 100,000
+// dialogs. One history of each size then serves R rounds, each of which runs
+// every operation K times on every size, the sizes in another order each
+// round so that drift of a noisy machine spreads over all of them alike:
 //
 //   pick         Run!: the scripted dialog confirms a new colour, which goes
 //                on top of the history
@@ -21,15 +22,18 @@
 // level each operation includes the layout and painting it causes.
 //
 // Output, tab-separated on stdout:
+//   fill   LEVEL SIZE MICROSECONDS     filling the history
+//   heap   LEVEL SIZE BYTES_PER_1000   what the filled history holds over
+//                                      the empty one (malloc's in-use bytes,
+//                                      mmapped blocks included), averaged
+//                                      per 1,000 entries
 //   time   LEVEL OP SIZE MEDIAN_NS SAMPLES
-//   heap   LEVEL SIZE BYTES_PER_1000_ENTRIES
-// Heap is what the filled history holds (malloc's in-use bytes, mmapped
-// blocks included) over the empty one, averaged per 1,000 entries.
 //
-// Under callgrind (valgrind --tool=callgrind --collect-atstart=no) only the
-// operations themselves are collected, and the counts of each (level, op,
-// size) are dumped under the name "LEVEL OP SIZE K"; divide by K for one
-// operation. Nothing is timed and no heap is reported then.
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no
+// --collect-atstart=no) only the operations themselves are instrumented and
+// collected, and the counts of each (level, op, size) are dumped under the
+// name "LEVEL OP SIZE K"; divide by K for one operation. Nothing is timed
+// then, and neither fill nor heap is reported.
 
 #include "app/clipboard.h"
 #include "app/key_codes.h"
@@ -160,7 +164,7 @@ private:
 void fillHistory(HistoryModel &history, int entries)
 {
     for (int i = 0; i < entries; ++i)
-        history.insert(history.count(), colorCode(ColorRef(i * 2654435761u) & 0xFFFFFF));
+        history.insert(0, colorCode(ColorRef(i * 2654435761u) & 0xFFFFFF));
 }
 
 // Lets the window do what its last change asked for: the list view's delayed
@@ -283,7 +287,7 @@ struct Options
 {
     std::vector<int> sizes{10, 1000, 100000};
     std::vector<std::string> levels{"logic", "window"};
-    int fixtures = 5;
+    int rounds = 5;
     int ops = 20;
 };
 
@@ -293,7 +297,7 @@ using Cell = std::tuple<std::string, std::string, int>; // level, op, size
 
 [[noreturn]] void usage()
 {
-    std::fprintf(stderr, "usage: history_bench [--sizes N,N,...] [--levels logic,window] [--fixtures F] [--ops K]\n");
+    std::fprintf(stderr, "usage: history_bench [--sizes N,N,...] [--levels logic,window] [--rounds R] [--ops K]\n");
     std::exit(2);
 }
 
@@ -342,8 +346,8 @@ Options parse(int argc, char **argv)
                     usage();
                 return level;
             });
-        } else if (arg == "--fixtures") {
-            options.fixtures = positive(value);
+        } else if (arg == "--rounds") {
+            options.rounds = positive(value);
         } else if (arg == "--ops") {
             options.ops = positive(value);
         } else {
@@ -389,27 +393,52 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     const bool underCallgrind = RUNNING_ON_VALGRIND;
-    // Instruction counts do not vary, so one history of each size will do.
-    const int fixtures = underCallgrind ? 1 : options.fixtures;
+    // Instruction counts do not vary, so one round will do.
+    const int rounds = underCallgrind ? 1 : options.rounds;
 
-    std::map<Cell, std::vector<int64_t>> times;
-    std::map<std::pair<std::string, int>, std::vector<int64_t>> heaps;
+    // Every history first, then every operation: under callgrind the
+    // filling runs without instrumentation, which is switched on only once,
+    // as switching it off again loses counts.
+    std::map<std::pair<std::string, int>, std::unique_ptr<Fixture>> fixtures;
     for (const std::string &level : options.levels) {
-        for (int round = 0; round < fixtures; ++round) {
-            for (int size : options.sizes) {
-                std::unique_ptr<Fixture> fixture = makeFixture(level);
-                const auto empty = int64_t(heapInUse());
-                fixture->fill(size);
-                const auto full = int64_t(heapInUse());
-                heaps[{level, size}].push_back((full - empty) * 1000 / size);
+        for (int size : options.sizes) {
+            auto fixture = makeFixture(level);
+            const auto empty = int64_t(heapInUse());
+            const auto start = std::chrono::steady_clock::now();
+            fixture->fill(size);
+            const auto filled = std::chrono::steady_clock::now() - start;
+            const auto full = int64_t(heapInUse());
+            if (!underCallgrind) {
+                std::printf("fill\t%s\t%d\t%lld\n", level.c_str(), size,
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(filled).count()));
+                std::printf("heap\t%s\t%d\t%lld\n", level.c_str(), size,
+                            static_cast<long long>((full - empty) * 1000 / size));
+                std::fflush(stdout);
+            }
+            // The first of a kind pays for things done once (a first
+            // paint, a first clipboard): not counted.
+            for (const std::string &op : Operations)
+                runOnce(*fixture, op, false);
+            fixtures[{level, size}] = std::move(fixture);
+        }
+    }
+    if (underCallgrind)
+        CALLGRIND_START_INSTRUMENTATION;
 
+    // One history of each size serves all rounds: the picks of all rounds
+    // together lengthen even the shortest one only by rounds * K.
+    std::map<Cell, std::vector<int64_t>> times;
+    for (int round = 0; round < rounds; ++round) {
+        for (const std::string &level : options.levels) {
+            for (std::size_t i = 0; i < options.sizes.size(); ++i) {
+                // Each round in another order of sizes, so drift in the
+                // machine's speed spreads over all of them.
+                const int size = options.sizes[(i + std::size_t(round)) % options.sizes.size()];
+                Fixture &fixture = *fixtures[{level, size}];
                 for (const std::string &op : Operations) {
-                    // The first of a kind pays for things done once (a
-                    // first paint, a first clipboard): not counted.
-                    runOnce(*fixture, op, false);
                     auto &cell = times[{level, op, size}];
-                    for (int i = 0; i < options.ops; ++i)
-                        cell.push_back(runOnce(*fixture, op, underCallgrind));
+                    for (int k = 0; k < options.ops; ++k)
+                        cell.push_back(runOnce(fixture, op, underCallgrind));
                     if (underCallgrind) {
                         const std::string name = level + ' ' + op + ' ' + std::to_string(size) + ' '
                                                  + std::to_string(options.ops);
@@ -427,7 +456,5 @@ int main(int argc, char **argv)
         std::printf("time\t%s\t%s\t%d\t%lld\t%zu\n", level.c_str(), op.c_str(), size,
                     static_cast<long long>(median(values)), values.size());
     }
-    for (const auto &[key, values] : heaps)
-        std::printf("heap\t%s\t%d\t%lld\n", key.first.c_str(), key.second, static_cast<long long>(median(values)));
     return EXIT_SUCCESS;
 }
