@@ -19,6 +19,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -181,12 +182,17 @@ struct CpuSample
     // utime + stime of /proc/PID/stat, in clock ticks: every thread, also
     // those that have ended, but only as fine as the tick.
     long long ticks = 0;
-    // The first field of /proc/PID/task/*/schedstat: time on a processor in
-    // nanoseconds, of the threads that still run.
-    long long runNs = 0;
-    // Voluntary and forced context switches of the threads that still run:
-    // a process that sleeps until something happens hardly has any.
-    long long switches = 0;
+    struct Thread
+    {
+        // The first field of /proc/PID/task/TID/schedstat: time on a
+        // processor, in nanoseconds.
+        long long runNs = 0;
+        // Voluntary and forced context switches: a thread that sleeps until
+        // something happens hardly has any.
+        long long switches = 0;
+    };
+    // By thread id. A thread that ends takes its counts with it.
+    std::map<long, Thread> threads;
 };
 
 inline std::optional<CpuSample> readCpu(pid_t pid)
@@ -205,16 +211,17 @@ inline std::optional<CpuSample> readCpu(pid_t pid)
         if (entry->d_name[0] == '.')
             continue;
         const std::string task = base + "/task/" + entry->d_name;
+        CpuSample::Thread thread;
         std::ifstream sched(task + "/schedstat");
-        long long ns = 0;
-        if (sched >> ns)
-            sample.runNs += ns;
+        if (!(sched >> thread.runNs))
+            continue; // ended meanwhile
         std::ifstream status(task + "/status");
         std::string line;
         while (std::getline(status, line)) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                sample.switches += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
+                thread.switches += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
         }
+        sample.threads[std::strtol(entry->d_name, nullptr, 10)] = thread;
     }
     closedir(tasks);
     return sample;
@@ -228,13 +235,23 @@ inline CpuSample cpuOrFail(pid_t pid)
     return *sample;
 }
 
-// "cpu_us=.. ticks=.. switches=.." of what happened between two samples.
+// "cpu_us=.. ticks=.. switches=.." of what happened between two samples:
+// for nanoseconds and switches, what the threads still there at the end
+// did since the first sample, or since they started. (A sum over whichever
+// threads each sample found would go down when one ends.)
 inline std::string cpuFields(const char *prefix, const CpuSample &from, const CpuSample &to)
 {
+    long long runNs = 0;
+    long long switches = 0;
+    for (const auto &[tid, thread] : to.threads) {
+        const auto before = from.threads.find(tid);
+        const CpuSample::Thread start = before == from.threads.end() ? CpuSample::Thread{} : before->second;
+        runNs += thread.runNs - start.runNs;
+        switches += thread.switches - start.switches;
+    }
     char text[200];
-    std::snprintf(text, sizeof text, "%scpu_us=%lld %sticks=%lld %sswitches=%lld", prefix,
-                  (to.runNs - from.runNs) / 1000, prefix, to.ticks - from.ticks, prefix,
-                  to.switches - from.switches);
+    std::snprintf(text, sizeof text, "%scpu_us=%lld %sticks=%lld %sswitches=%lld", prefix, runNs / 1000, prefix,
+                  to.ticks - from.ticks, prefix, switches);
     return text;
 }
 
