@@ -2,13 +2,15 @@
 // viewable, then report the delay and the process's peak memory, and with
 // -i how much processor time it takes while it sits idle.
 //
-//   mapwait [-s SETTLE_MS] [-t TIMEOUT_MS] [-i IDLE_MS] -- COMMAND [ARG...]
+//   mapwait [-s SETTLE_MS] [-t TIMEOUT_MS] [-i IDLE_MS] [-e END_MS] -- COMMAND [ARG...]
 //
 // On success prints one line on stdout and exits 0:
 //   mapped_us=N vmhwm_kb=N pid=N
 // and with -i, on the same line:
 //   idle_ms=N idle_cpu_us=N idle_ticks=N idle_switches=N
 // The idle time starts after the settle and after VmHWM has been read.
+// With -e the command is ended with SIGTERM and given END_MS to go before
+// SIGKILL, so that a tool it runs under (valgrind) can write its report.
 // The command's own stdout and stderr both go to our stderr, so that the
 // report line stays clean.
 //
@@ -23,7 +25,7 @@ namespace {
 
 [[noreturn]] void usage()
 {
-    std::fprintf(stderr, "usage: mapwait [-s SETTLE_MS] [-t TIMEOUT_MS] [-i IDLE_MS] -- COMMAND [ARG...]\n");
+    std::fprintf(stderr, "usage: mapwait [-s SETTLE_MS] [-t TIMEOUT_MS] [-i IDLE_MS] [-e END_MS] -- COMMAND [ARG...]\n");
     std::exit(ExitUsage);
 }
 
@@ -36,15 +38,16 @@ int main(int argc, char **argv)
     long timeoutMs = 30000;
     long idleMs = 0;
     int opt;
-    while ((opt = getopt(argc, argv, "+s:t:i:h")) != -1) {
+    while ((opt = getopt(argc, argv, "+s:t:i:e:h")) != -1) {
         switch (opt) {
         case 's': settleMs = std::strtol(optarg, nullptr, 10); break;
         case 't': timeoutMs = std::strtol(optarg, nullptr, 10); break;
         case 'i': idleMs = std::strtol(optarg, nullptr, 10); break;
+        case 'e': g_gentleMs = std::strtol(optarg, nullptr, 10); break;
         default: usage();
         }
     }
-    if (optind >= argc || settleMs < 0 || timeoutMs <= 0 || idleMs < 0)
+    if (optind >= argc || settleMs < 0 || timeoutMs <= 0 || idleMs < 0 || g_gentleMs < 0)
         usage();
     char **command = argv + optind;
 

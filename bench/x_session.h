@@ -51,6 +51,10 @@ inline int g_wake[2] = {-1, -1};
 inline volatile sig_atomic_t g_stop = 0;
 inline pid_t g_child = -1;
 inline const char *g_tool = "bench";
+// End the command with SIGTERM and give it this long to go before SIGKILL:
+// valgrind writes its counts only when the program ends of its own accord
+// or of a signal it may catch.
+inline long g_gentleMs = 0;
 
 inline void onSignal(int sig)
 {
@@ -71,6 +75,19 @@ inline int64_t nowUs()
 
 [[noreturn]] inline void finish(int code)
 {
+    if (g_child > 0 && g_gentleMs > 0) {
+        kill(-g_child, SIGTERM);
+        for (long waited = 0; waited < g_gentleMs; waited += 10) {
+            if (waitpid(g_child, nullptr, WNOHANG) == g_child) {
+                // Its helpers may still be there.
+                kill(-g_child, SIGKILL);
+                g_child = -1;
+                break;
+            }
+            timespec tick{0, 10 * 1000000L};
+            nanosleep(&tick, nullptr);
+        }
+    }
     if (g_child > 0) {
         // The command runs in its own group, so helpers it spawned go too.
         kill(-g_child, SIGKILL);
