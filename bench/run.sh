@@ -128,7 +128,7 @@ if on ops || [[ $# -eq 0 ]]; then
     [[ -x /usr/lib/qt6/bin/lrelease ]] || missing+=(qt6-l10n-tools)
     [[ -e /usr/include/xcb/xcb.h ]] || missing+=(libxcb1-dev)
 fi
-if on ops; then
+if on ops || on startup; then
     need_cmd valgrind valgrind
 fi
 if [[ ${#missing[@]} -gt 0 ]]; then
