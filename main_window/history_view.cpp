@@ -13,6 +13,15 @@ HistoryView::HistoryView(QWidget *parent) : QListView(parent)
     setUniformItemSizes(true);
 }
 
+void HistoryView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // An entry changes only its text (a receipt comes and goes), and every
+    // row has the same size: it needs painting again, not the new layout of
+    // every row that QListView would make, at a cost that grows with the
+    // list.
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void HistoryView::keyPressEvent(QKeyEvent *event)
 {
     emit keyDown(KeyCode::fromQt(event->key()), shiftBits(event->modifiers()));
