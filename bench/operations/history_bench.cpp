@@ -35,20 +35,16 @@
 // name "LEVEL OP SIZE K"; divide by K for one operation. Nothing is timed
 // then, and neither fill nor heap is reported.
 
-#include "app/clipboard.h"
 #include "app/key_codes.h"
-#include "app/message_boxes.h"
 #include "app/program_state.h"
-#include "app/qt_services.h"
-#include "app/services.h"
-#include "app/settings_store.h"
-#include "app/terminator.h"
 #include "main_window/color_code.h"
 #include "main_window/color_pick.h"
 #include "main_window/history_copy.h"
 #include "main_window/history_model.h"
 #include "main_window/history_view.h"
 #include "main_window/main_window.h"
+#include "support/fakes.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,76 +71,16 @@ namespace {
 using namespace huemark;
 
 // --- stand-ins ---------------------------------------------------------------
+//
+// The tests' own: the store in memory (the file a real store writes at
+// every pick costs the same for any history and would only add the disk's
+// noise), and timers that fire when the benchmark says so, not two
+// seconds later.
 
-// The store in memory: the file a real store writes at every pick costs the
-// same for any history and would only add the disk's noise.
-class MemoryStore final : public SettingsStore
-{
-public:
-    QString get(const QString &application, const QString &section, const QString &key,
-                const QString &fallback) override
-    {
-        return m_values.value(application + u'/' + section + u'/' + key, fallback);
-    }
-    void save(const QString &application, const QString &section, const QString &key,
-              const QString &text) override
-    {
-        m_pending.insert(application + u'/' + section + u'/' + key, text);
-    }
-    bool commit() override
-    {
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            m_values.insert(it.key(), it.value());
-        m_pending.clear();
-        return true;
-    }
-
-private:
-    QHash<QString, QString> m_values;
-    QHash<QString, QString> m_pending;
-};
-
-class MemoryClipboard final : public Clipboard
-{
-public:
-    void clear() override { m_text.clear(); }
-    void setText(const QString &text) override { m_text = text; }
-
-private:
-    QString m_text;
-};
-
-class NoMessages final : public MessageBoxes
-{
-public:
-    void show(const QString &, const QString &) override {}
-};
-
-class NoTerminator final : public Terminator
-{
-public:
-    void terminate() override {}
-};
-
-// Receipts end when the benchmark says so, not two seconds later.
-class ManualTimer final : public DelayTimer
-{
-public:
-    void start(std::chrono::milliseconds, std::function<void()> callback) override
-    {
-        m_pending.push_back(std::move(callback));
-    }
-    void fireAll()
-    {
-        std::vector<std::function<void()>> due;
-        due.swap(m_pending);
-        for (auto &callback : due)
-            callback();
-    }
-
-private:
-    std::vector<std::function<void()>> m_pending;
-};
+using testing::FakeClipboard;
+using testing::FakeServices;
+using testing::FakeStore;
+using testing::FakeTimer;
 
 // A user who confirms a different colour every time.
 class ConfirmingChooser final : public ColorChooser
@@ -164,7 +100,7 @@ private:
 void fillHistory(HistoryModel &history, int entries)
 {
     for (int i = 0; i < entries; ++i)
-        history.insert(0, colorCode(ColorRef(i * 2654435761u) & 0xFFFFFF));
+        history.prepend(colorCode(ColorRef(i * 2654435761u) & 0xFFFFFF));
 }
 
 // Lets the window do what its last change asked for: the list view's delayed
@@ -209,13 +145,13 @@ public:
     void copy() override
     {
         m_copy.keyDown(KeyCode::C, CtrlBit);
-        m_timer.fireAll();
+        m_timer.advance(HistoryCopy::ReceiptTime);
     }
 
 private:
-    MemoryStore m_store;
-    MemoryClipboard m_clipboard;
-    ManualTimer m_timer;
+    FakeStore m_store;
+    FakeClipboard m_clipboard;
+    FakeTimer m_timer;
     ConfirmingChooser m_chooser;
     HistoryModel m_history;
     ColorPick m_pick{m_chooser, m_clipboard, m_history, m_store};
@@ -238,7 +174,7 @@ public:
     }
     void pick() override
     {
-        m_window.mnuRun->trigger();
+        m_window.findChild<QAction *>(QStringLiteral("mnuRun"))->trigger();
         settle();
     }
     void select(int row) override
@@ -257,21 +193,15 @@ public:
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
         QApplication::sendEvent(view, &release);
         settle();
-        m_timer.fireAll();
+        m_fakes.timer.advance(HistoryCopy::ReceiptTime);
         settle();
     }
 
 private:
-    MemoryStore m_store;
-    QtClipboard m_clipboard;
-    NoMessages m_messages;
-    ApplicationTitle m_title;
-    ManualTimer m_timer;
-    NoTerminator m_terminator;
-    Services m_services{m_store, m_clipboard, m_messages, m_title, m_timer, m_terminator};
+    FakeServices m_fakes;
     ProgramState m_state{100, false};
     ConfirmingChooser m_chooser;
-    MainWindow m_window{m_state, m_services, &m_chooser};
+    MainWindow m_window{m_state, m_fakes.services, &m_chooser};
 };
 
 std::unique_ptr<Fixture> makeFixture(const std::string &level)
