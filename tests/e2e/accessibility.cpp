@@ -17,6 +17,7 @@ const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString RootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 // AT-SPI's state numbers (AtspiStateType).
 constexpr int StateChecked = 4;
+constexpr int StatePressed = 20;
 constexpr int StateShowing = 25;
 
 // An a(so) of object references.
@@ -80,6 +81,11 @@ bool Accessible::hasState(int state) const
 bool Accessible::isChecked() const
 {
     return hasState(StateChecked);
+}
+
+bool Accessible::isPressed() const
+{
+    return hasState(StatePressed);
 }
 
 bool Accessible::isShowing() const
