@@ -69,9 +69,10 @@ QString Accessible::role() const
 
 bool Accessible::hasState(int state) const
 {
-    // A bit set of 64 states in two 32-bit words.
+    // An object that has gone answers with an error; others with a bit
+    // set of 64 states in two 32-bit words.
     const QDBusMessage reply = call(AccessibleInterface, QStringLiteral("GetState"));
-    if (reply.arguments().isEmpty())
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     QList<quint32> words;
     reply.arguments().first().value<QDBusArgument>() >> words;

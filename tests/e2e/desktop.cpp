@@ -230,10 +230,15 @@ QString PrivateDisplay::start(WindowManager windowManager)
     // It names itself on the root before it takes in windows, and a window
     // mapped in between may stay unmapped for good: it is ready once it
     // has shown a window started for the purpose.
-    const bool showing = waitFor([&] { return !OtherProgram(*this, QRect(0, 0, 10, 10), 1000).window().isEmpty(); });
+    const bool showing = waitFor([&] { return windowManagerCaughtUp(1000); });
     if (!showing)
         return program + QStringLiteral(" shows no windows: ") + readAll(folder("window-manager.log"));
     return {};
+}
+
+bool PrivateDisplay::windowManagerCaughtUp(int timeoutMs) const
+{
+    return !OtherProgram(*this, QRect(0, 0, 10, 10), timeoutMs).window().isEmpty();
 }
 
 QProcessEnvironment PrivateDisplay::environment() const

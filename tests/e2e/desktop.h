@@ -112,6 +112,10 @@ public:
     // Saves a picture of the window in $HUEMARK_SCREENSHOTS, when set, for
     // a person to look at.
     void keepScreenshot(const QString &window, const QString &name) const;
+    // The window manager does what it is asked in order: once it has shown
+    // a window started now, it has done everything asked of it before. That
+    // window takes the focus while it shows.
+    bool windowManagerCaughtUp(int timeoutMs = Patience) const;
     // Through the window manager, as a click on the window would.
     bool activate(const QString &window) const;
     QString activeWindow() const;

@@ -37,14 +37,6 @@ void expectCentred(const PrivateDisplay &display, const QRect &outer)
     EXPECT_LE(std::abs(outer.y() - (screen.height() - outer.height()) / 2), 1) << outer.y() << " of " << screen.height();
 }
 
-// The window manager takes what it is asked in order: once it has shown a
-// window started now, it has done everything asked of it before.
-bool windowManagerCaughtUp(const PrivateDisplay &display)
-{
-    const OtherProgram probe(display, QRect(0, 0, 10, 10));
-    return !probe.window().isEmpty();
-}
-
 // Every map and move of a top-level window, as xev sees them on the root.
 class StackWatch
 {
@@ -154,8 +146,8 @@ protected:
         return program;
     }
 
-    // Its accessibility tree on the bus, and in it the menu item Options,
-    // Always on top.
+    // Options, Always on top, as the program's accessibility tree on the
+    // bus has it.
     Accessible alwaysOnTopItem(const AccessibilityBus &bus, const Huemark &program) const
     {
         const Accessible item =
@@ -186,7 +178,8 @@ protected:
         return opened;
     }
 
-    void exit(Huemark &program, bool swedish = false)
+    // File, Exit (Arkiv, Avsluta), and the program ends well.
+    void exitCleanly(Huemark &program, bool swedish = false)
     {
         exitThroughTheMenu(program, swedish ? QStringLiteral("alt+a") : QStringLiteral("alt+f"),
                            swedish ? QStringLiteral("a") : QStringLiteral("e"));
@@ -225,7 +218,7 @@ TEST_F(PlacementTest, TheMainWindowAppearsCentredAtOnce)
     EXPECT_EQ(places.mapped, outer.topLeft()) << "not in its place when it appeared";
     EXPECT_TRUE(places.movedTo.isEmpty()) << "moved after it appeared, to " << places.movedTo.first().x() << ","
                                           << places.movedTo.first().y();
-    exit(*program);
+    exitCleanly(*program);
 }
 
 TEST_F(PlacementTest, AlwaysOnTopKeepsTheWindowAboveAnotherProgramAndAcrossARestart)
@@ -257,7 +250,7 @@ TEST_F(PlacementTest, AlwaysOnTopKeepsTheWindowAboveAnotherProgramAndAcrossARest
         ASSERT_TRUE(display.activate(other.window()));
         EXPECT_TRUE(display.stacksAbove(window, other.window())) << display.stackingOrder().join(u' ').toStdString();
         EXPECT_EQ(display.clientRect(window), before) << "switching on moved the window";
-        exit(*program);
+        exitCleanly(*program);
         EXPECT_EQ(home.stored(QStringLiteral("Option/OnTop")), u"True");
     }
 
@@ -279,7 +272,7 @@ TEST_F(PlacementTest, AlwaysOnTopKeepsTheWindowAboveAnotherProgramAndAcrossARest
     ASSERT_TRUE(display.activate(other.window()));
     EXPECT_TRUE(waitFor([&] { return display.stacksAbove(other.window(), window); })) << "the other program cannot cover it";
     EXPECT_EQ(display.clientRect(window), before) << "switching off moved the window";
-    exit(*program);
+    exitCleanly(*program);
     EXPECT_EQ(home.stored(QStringLiteral("Option/OnTop")), u"False");
 }
 
@@ -332,7 +325,7 @@ TEST_F(PlacementTest, TheAboutBoxOpensCentredAndTakesTheWindowOutOfTheBandMeanwh
             << "Space on OK left the box open";
         EXPECT_TRUE(waitFor([&] { return display.isAbove(window); })) << "not back on top after the box";
         EXPECT_EQ(display.clientRect(window), mainBefore);
-        exit(*program, language.swedish);
+        exitCleanly(*program, language.swedish);
     }
 }
 
@@ -355,9 +348,9 @@ TEST_F(PlacementTest, WithTheOptionOffTheAboutBoxLeavesTheWindowOutOfTheBand)
     // program has asked for whatever the unload needed, and the window
     // manager has done it once it has taken in another window.
     EXPECT_TRUE(openAndCloseOptionsMenu(*program)) << "no Options menu after the box";
-    ASSERT_TRUE(windowManagerCaughtUp(display));
+    ASSERT_TRUE(display.windowManagerCaughtUp());
     EXPECT_FALSE(display.isAbove(window));
-    exit(*program);
+    exitCleanly(*program);
 }
 
 TEST_F(PlacementTest, WithoutAWindowManagerTheProgramStartsAndTheOptionStillSwitches)
