@@ -17,6 +17,7 @@ const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString RootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 // AT-SPI's state numbers (AtspiStateType).
 constexpr int StateChecked = 4;
+constexpr int StatePressed = 20;
 constexpr int StateShowing = 25;
 
 // An a(so) of object references.
@@ -68,9 +69,10 @@ QString Accessible::role() const
 
 bool Accessible::hasState(int state) const
 {
-    // A bit set of 64 states in two 32-bit words.
+    // An object that has gone answers with an error; others with a bit
+    // set of 64 states in two 32-bit words.
     const QDBusMessage reply = call(AccessibleInterface, QStringLiteral("GetState"));
-    if (reply.arguments().isEmpty())
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     QList<quint32> words;
     reply.arguments().first().value<QDBusArgument>() >> words;
@@ -80,6 +82,11 @@ bool Accessible::hasState(int state) const
 bool Accessible::isChecked() const
 {
     return hasState(StateChecked);
+}
+
+bool Accessible::isPressed() const
+{
+    return hasState(StatePressed);
 }
 
 bool Accessible::isShowing() const

@@ -28,6 +28,8 @@ public:
     // As AT-SPI names roles: "frame", "list", "list item", "menu item", ...
     QString role() const;
     bool isChecked() const;
+    // A button held down, by the mouse or by Space, and not let go yet.
+    bool isPressed() const;
     // On screen: shown, and not inside something hidden or a closed menu.
     bool isShowing() const;
     QList<Accessible> children() const;

@@ -44,6 +44,35 @@ QString readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// What xprop says of one property: "NAME(TYPE) = A, B, C", for windows
+// "NAME(WINDOW): window id # 0x1, 0x2", or "NAME:  not found." An empty
+// list has no values, not one empty value.
+QStringList propertyValues(const QString &out)
+{
+    const qsizetype equals = out.indexOf(u'=');
+    const qsizetype from = equals >= 0 ? equals : out.indexOf(u'#');
+    if (from < 0)
+        return {};
+    QStringList values = out.mid(from + 1).split(u',');
+    for (QString &value : values)
+        value = value.trimmed();
+    values.removeAll(QString());
+    return values;
+}
+
+// xwininfo's "Absolute upper-left X:", "Width:" and the like.
+QRect geometryOf(const QString &out)
+{
+    const auto number = [&](const char *label) {
+        const QRegularExpression line(QStringLiteral("%1:\\s*(-?\\d+)").arg(QString::fromLatin1(label)));
+        const QRegularExpressionMatch match = line.match(out);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    if (!out.contains(QStringLiteral("Width:")))
+        return {};
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+}
+
 } // namespace
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
@@ -162,11 +191,13 @@ QString PrivateDisplay::start(WindowManager windowManager)
     ::chmod(QFile::encodeName(folder("runtime")).constData(), 0700);
 
     // Xvfb takes the first free display and writes its number once it
-    // accepts connections.
+    // accepts connections. Without auto-repeat (-r) a key held down stays
+    // one press, however long a busy machine keeps it down.
     m_server.setStandardErrorFile(folder("xvfb.log"));
     startChild(m_server, QStringLiteral("Xvfb"),
                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")},
+                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset"),
+                QStringLiteral("-r")},
                cleanEnvironment());
     const QString number = firstLine(m_server);
     if (number.isEmpty())
@@ -196,7 +227,18 @@ QString PrivateDisplay::start(WindowManager windowManager)
     });
     if (!managed)
         return program + QStringLiteral(" did not start: ") + readAll(folder("window-manager.log"));
+    // It names itself on the root before it takes in windows, and a window
+    // mapped in between may stay unmapped for good: it is ready once it
+    // has shown a window started for the purpose.
+    const bool showing = waitFor([&] { return windowManagerCaughtUp(1000); });
+    if (!showing)
+        return program + QStringLiteral(" shows no windows: ") + readAll(folder("window-manager.log"));
     return {};
+}
+
+bool PrivateDisplay::windowManagerCaughtUp(int timeoutMs) const
+{
+    return !OtherProgram(*this, QRect(0, 0, 10, 10), timeoutMs).window().isEmpty();
 }
 
 QProcessEnvironment PrivateDisplay::environment() const
@@ -268,15 +310,12 @@ QSize PrivateDisplay::windowSize(const QString &window) const
 
 QStringList PrivateDisplay::property(const QString &window, const QString &name) const
 {
-    // "NAME(TYPE) = A, B, C", or "NAME:  not found."
-    const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name}).out;
-    const qsizetype equals = out.indexOf(u'=');
-    if (equals < 0)
-        return {};
-    QStringList values = out.mid(equals + 1).split(u',');
-    for (QString &value : values)
-        value = value.trimmed();
-    return values;
+    return propertyValues(run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name}).out);
+}
+
+QStringList PrivateDisplay::rootProperty(const QString &name) const
+{
+    return propertyValues(run(QStringLiteral("xprop"), {QStringLiteral("-root"), name}).out);
 }
 
 QString PrivateDisplay::frame(const QString &window) const
@@ -292,6 +331,46 @@ QString PrivateDisplay::frame(const QString &window) const
         current = parentId;
     }
     return current;
+}
+
+QSize PrivateDisplay::screenSize() const
+{
+    return geometryOf(run(QStringLiteral("xwininfo"), {QStringLiteral("-root")}).out).size();
+}
+
+QRect PrivateDisplay::clientRect(const QString &window) const
+{
+    return geometryOf(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).out);
+}
+
+QMargins PrivateDisplay::frameExtents(const QString &window) const
+{
+    // Left, right, top, bottom.
+    const QStringList values = property(window, QStringLiteral("_NET_FRAME_EXTENTS"));
+    if (values.size() != 4)
+        return {};
+    return QMargins(values[0].toInt(), values[2].toInt(), values[1].toInt(), values[3].toInt());
+}
+
+bool PrivateDisplay::isAbove(const QString &window) const
+{
+    return property(window, QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+}
+
+QStringList PrivateDisplay::stackingOrder() const
+{
+    // xprop writes window ids in hexadecimal, xdotool in decimal.
+    QStringList order;
+    for (const QString &id : rootProperty(QStringLiteral("_NET_CLIENT_LIST_STACKING")))
+        order.append(QString::number(id.toULongLong(nullptr, 16)));
+    return order;
+}
+
+bool PrivateDisplay::stacksAbove(const QString &upper, const QString &lower) const
+{
+    const QStringList order = stackingOrder();
+    const qsizetype up = order.indexOf(upper), down = order.indexOf(lower);
+    return up >= 0 && down >= 0 && up > down;
 }
 
 int PrivateDisplay::countPixels(const QString &window, QRgb color) const
@@ -333,6 +412,12 @@ QString PrivateDisplay::activeWindow() const
     return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).out.trimmed();
 }
 
+bool PrivateDisplay::focus(const QString &window) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    return waitFor([&] { return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).out.trimmed() == window; }, 5000);
+}
+
 void PrivateDisplay::key(const QStringList &keys) const
 {
     run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
@@ -371,6 +456,24 @@ void PrivateDisplay::setClipboard(const QString &text) const
     xclip.closeWriteChannel();
     xclip.waitForFinished();
     waitFor([&] { return clipboard() == text; }, 5000);
+}
+
+OtherProgram::OtherProgram(const PrivateDisplay &display, const QRect &place, int timeoutMs)
+{
+    static int made = 0;
+    const QString title = QStringLiteral("huemark-test-other-%1").arg(++made);
+    // It warns of an icon it cannot find on every start, and says nothing else.
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    startChild(m_process, QStringLiteral("xlogo"),
+               {QStringLiteral("-title"), title, QStringLiteral("-geometry"),
+                QStringLiteral("%1x%2+%3+%4").arg(place.width()).arg(place.height()).arg(place.x()).arg(place.y())},
+               display.environment());
+    m_window = display.waitForWindow(u'^' + title + u'$', 0, timeoutMs);
+}
+
+OtherProgram::~OtherProgram()
+{
+    stopChild(m_process);
 }
 
 Home::Home() : Home(QString()) {}

@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QList>
+#include <QMargins>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -82,18 +84,44 @@ public:
     // The values of a window property, e.g. the atoms of
     // _NET_WM_ALLOWED_ACTIONS; empty when the window has none.
     QStringList property(const QString &window, const QString &name) const;
+    // The same of the root window, e.g. _NET_SUPPORTING_WM_CHECK.
+    QStringList rootProperty(const QString &name) const;
     // The window's _NET_WM_WINDOW_TYPE, e.g. "_NET_WM_WINDOW_TYPE_DIALOG".
     QString windowType(const QString &window) const { return property(window, QStringLiteral("_NET_WM_WINDOW_TYPE")).value(0); }
     // The window manager's frame around a window (the window itself
     // without a window manager).
     QString frame(const QString &window) const;
+    QSize screenSize() const;
+    // Where the window's client area is on the screen, its frame left out.
+    QRect clientRect(const QString &window) const;
+    // How far the frame reaches beyond the client area on each side, as
+    // the window manager says; none without a window manager.
+    QMargins frameExtents(const QString &window) const;
+    // The window with its frame, title bar included.
+    QRect outerRect(const QString &window) const { return clientRect(window).marginsAdded(frameExtents(window)); }
+    // Whether the window manager keeps the window in the band above all
+    // others (_NET_WM_STATE_ABOVE).
+    bool isAbove(const QString &window) const;
+    // The windows the window manager manages, bottom first, with ids as
+    // windows() gives them.
+    QStringList stackingOrder() const;
+    // Whether the window manager stacks the one window above the other.
+    bool stacksAbove(const QString &upper, const QString &lower) const;
     // How many pixels of the window have exactly this colour.
     int countPixels(const QString &window, QRgb color) const;
     // Saves a picture of the window in $HUEMARK_SCREENSHOTS, when set, for
     // a person to look at.
     void keepScreenshot(const QString &window, const QString &name) const;
+    // The window manager does what it is asked in order: once it has shown
+    // a window started now, it has done everything asked of it before. That
+    // window takes the focus while it shows.
+    bool windowManagerCaughtUp(int timeoutMs = Patience) const;
+    // Through the window manager, as a click on the window would.
     bool activate(const QString &window) const;
     QString activeWindow() const;
+    // The keyboard focus put on the window directly, as it is without a
+    // window manager.
+    bool focus(const QString &window) const;
     void key(const QStringList &keys) const;
     void type(const QString &text) const;
 
@@ -109,6 +137,24 @@ private:
     QString m_failure;
     QProcess m_server;
     QProcess m_windowManager;
+};
+
+// Another program's window on a display (xlogo), at a place and size of
+// the test's choosing and with a title of its own; it goes with the object.
+class OtherProgram
+{
+public:
+    OtherProgram(const PrivateDisplay &display, const QRect &place, int timeoutMs = Patience);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Empty when no window appeared in time.
+    QString window() const { return m_window; }
+
+private:
+    QProcess m_process;
+    QString m_window;
 };
 
 // Settings, runtime folder and what the program writes, for one copy of
