@@ -227,24 +227,16 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 display_note="none"
 if needs_display; then
-    # Any free display from :57 up; another user may grab the same number
-    # between the check and the start, hence the retry.
-    n=57
-    xvfb_pid=""
-    for attempt in 1 2 3 4 5; do
-        while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        started+=("$xvfb_pid")
-        export DISPLAY=":$n"
-        if wait_until 10 xdpyinfo && kill -0 "$xvfb_pid" 2>/dev/null; then
-            break
-        fi
-        kill "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=""
-        n=$((n + 1))
-    done
-    [[ -n $xvfb_pid ]] || { cat "$workdir/xvfb.log" >&2; die "Xvfb did not start"; }
+    # The X server picks a free display number itself and says which, so
+    # no other session's display is ever taken for ours.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    started+=("$xvfb_pid")
+    wait_until 10 test -s "$workdir/display" && kill -0 "$xvfb_pid" 2>/dev/null \
+        || { cat "$workdir/xvfb.log" >&2; die "Xvfb did not start"; }
+    export DISPLAY=":$(head -n 1 "$workdir/display")"
+    wait_until 10 xdpyinfo || { cat "$workdir/xvfb.log" >&2; die "Xvfb does not answer"; }
 
     openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
     started+=("$!")
