@@ -203,6 +203,15 @@ QString PrivateDisplay::start(WindowManager windowManager)
     if (number.isEmpty())
         return QStringLiteral("Xvfb did not start: ") + readAll(folder("xvfb.log"));
     m_name = u':' + number;
+    // The pointer starts in the middle of the screen, where the windows
+    // under test open: each would then get the pointer's crossing events
+    // while the test types, which end a lone Alt as a mouse move does. It
+    // waits in the corner, out of every window's way.
+    if (run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"),
+                                        QStringLiteral("1023")})
+            .exitCode
+        != 0)
+        return QStringLiteral("the pointer could not be moved out of the way");
 
     if (windowManager == WindowManager::None)
         return {};
