@@ -7,7 +7,7 @@
 set -eu
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || { echo "needs $launcher (Debian: at-spi2-core)" >&2; exit 1; }
-for tool in Xvfb openbox xprop dbus-run-session; do
+for tool in Xvfb openbox xprop xlogo xdotool dbus-run-session; do
     command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 
@@ -32,9 +32,23 @@ until [ -s "$work/display" ]; do
     [ "$tries" -lt 200 ] || { echo "Xvfb did not start" >&2; exit 1; }
     sleep 0.1
 done
+# The number arrives with a newline once the server has chosen it.
+tries=0
+until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || { echo "Xvfb named no display" >&2; exit 1; }
+    sleep 0.1
+done
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
+tries=0
+until xprop -root >/dev/null 2>&1; do
+    kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "Xvfb ended" >&2; exit 1; }
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || { cat "$work/xvfb.log" >&2; echo "Xvfb does not answer on $DISPLAY" >&2; exit 1; }
+    sleep 0.1
+done
 
 XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" openbox --sm-disable 2>"$work/openbox.log" &
 manager=$!
@@ -45,6 +59,28 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     [ "$tries" -lt 200 ] || { echo "openbox did not start" >&2; exit 1; }
     sleep 0.1
 done
+# openbox names itself before it takes windows in, and a window mapped in
+# between stays unmapped for good: it is ready once it has shown a window,
+# each tried for a second.
+title=huemark-window-manager-check-$$
+shown=
+for attempt in $(seq 20); do
+    xlogo -title "$title" -geometry 10x10+0+0 2>/dev/null &
+    probe=$!
+    for _ in $(seq 10); do
+        if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
+            shown=yes
+            break
+        fi
+        sleep 0.1
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+    [ -z "$shown" ] || break
+done
+[ -n "$shown" ] || { echo "openbox shows no windows" >&2; exit 1; }
+# The pointer waits in a corner, out of the way of the windows under test.
+xdotool mousemove 1279 1023 >/dev/null 2>&1 || true
 
 status=0
 dbus-run-session -- sh -c '
