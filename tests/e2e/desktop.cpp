@@ -429,7 +429,12 @@ bool PrivateDisplay::focus(const QString &window) const
 
 void PrivateDisplay::key(const QStringList &keys) const
 {
-    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
+    // At a quick typist's pace. At xdotool's own 12 ms a key can arrive on a
+    // loaded machine while a menu that the key before opened is still being
+    // mapped, and Qt then loses it.
+    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                               QStringLiteral("--delay"), QStringLiteral("60")}
+                                       + keys);
 }
 
 void PrivateDisplay::type(const QString &text) const
