@@ -1,14 +1,10 @@
 #include "app/windowing.h"
 
+#include "app/x11.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace huemark {
 
@@ -72,19 +68,11 @@ bool activateWindowTitled(const QString &title)
 
 void keepOutOfTaskbar(QWidget *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
+    xcb_connection_t *connection = x11::connection();
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
-    const auto intern = [connection](const char *name) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
-        std::free(reply);
-        return atom;
-    };
-    const xcb_atom_t state = intern("_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = intern("_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = x11::atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = x11::atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_NONE || skipTaskbar == XCB_NONE)
         return;
     // Qt keeps the states it finds on a window when it maps it.
