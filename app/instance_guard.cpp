@@ -21,6 +21,8 @@ namespace huemark {
 namespace {
 
 constexpr int RequestTimeoutMs = 2000;
+// Between making its lock file and writing its name into it.
+constexpr int OwnerPatienceMs = 200;
 // A copy that has just taken the lock starts listening a moment later.
 constexpr int ActivationPatienceMs = 3000;
 
@@ -99,15 +101,25 @@ InstanceGuard::Claim InstanceGuard::claim()
         return Claim::Unguarded;
     }
 
-    // Qt never judges a lock it cannot read as stale. If nobody answers
-    // behind it either, it is debris.
-    qint64 pid = 0;
-    QString host, application;
-    if (!m_lock->getLockInfo(&pid, &host, &application) && !reachable()) {
-        m_lock->removeStaleLockFile();
-        if (m_lock->tryLock(0)) {
+    // Qt never judges a lock it cannot read as stale. A copy that has just
+    // made its lock writes its name in at once: given that moment, a lock
+    // that still names nobody, with nobody answering behind it, is debris.
+    const auto namesAnOwner = [this] {
+        qint64 pid = 0;
+        QString host, application;
+        return m_lock->getLockInfo(&pid, &host, &application);
+    };
+    if (!namesAnOwner()) {
+        if (m_lock->tryLock(OwnerPatienceMs)) {
             listen();
             return Claim::First;
+        }
+        if (!namesAnOwner() && !reachable()) {
+            m_lock->removeStaleLockFile();
+            if (m_lock->tryLock(0)) {
+                listen();
+                return Claim::First;
+            }
         }
     }
     m_lock.reset();

@@ -63,17 +63,13 @@ void removeLeftoverStaging(const QString &file)
         folder.remove(name);
 }
 
-// QLockFile waits for a lock it cannot read until the lock is old. Only this
-// program writes the file, so a lock without an owner in it is debris.
-void removeUnreadableLock(const QString &lockPath)
+// Whether the lock file names its owner. A copy that takes the lock writes
+// its name into the file right after making it.
+bool namesAnOwner(const QLockFile &lock)
 {
-    if (!QFileInfo::exists(lockPath))
-        return;
-    QLockFile lock(lockPath);
     qint64 pid = 0;
     QString host, application;
-    if (!lock.getLockInfo(&pid, &host, &application))
-        QFile::remove(lockPath);
+    return lock.getLockInfo(&pid, &host, &application);
 }
 
 bool sameValues(const QMap<QString, QVariant> &written, const QMap<QString, QVariant> &readBack)
@@ -142,12 +138,20 @@ bool QtSettingsStore::commit()
     if (!QDir().mkpath(info.absolutePath()))
         return failed("no folder for it");
 
-    const QString lockPath = m_file + QStringLiteral(".lock");
-    removeUnreadableLock(lockPath);
-    QLockFile lock(lockPath);
+    // Copies in other display sessions save to the same file.
+    QLockFile lock(m_file + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(LockPatienceMs))
-        return failed("it is locked");
+    if (!lock.tryLock(LockPatienceMs)) {
+        // Qt never takes a lock it cannot read for stale, and only this
+        // program makes this one: one that still names nobody after all that
+        // wait (not just the moment between its making and its writing) was
+        // left by a crash or a hand.
+        if (lock.error() != QLockFile::LockFailedError || namesAnOwner(lock))
+            return failed("it is locked");
+        lock.removeStaleLockFile();
+        if (!lock.tryLock(0))
+            return failed("it is locked");
+    }
     removeLeftoverStaging(m_file);
 
     // The file as it is now, with what other copies saved since this one
