@@ -75,17 +75,6 @@ QRect geometryOf(const QString &out)
 
 } // namespace
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 void startChild(QProcess &process, const QString &program, const QStringList &arguments,
                 const QProcessEnvironment &environment)
 {

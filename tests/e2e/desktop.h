@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/wait_for.h"
+
 #include <QColor>
 #include <QList>
 #include <QMargins>
@@ -24,9 +26,8 @@
 // a generous limit for slow machines.
 namespace huemark::desktop {
 
-constexpr int Patience = 20000;
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = Patience);
+using testing::Patience;
+using testing::waitFor;
 
 // Starts a program that ends at the latest with the test program: it is
 // sent SIGTERM when the test program dies, however it dies.

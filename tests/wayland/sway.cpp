@@ -54,17 +54,6 @@ void collectViews(const QJsonObject &node, QList<View> &views)
 
 } // namespace
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 const char *platformName(Platform platform)
 {
     return platform == Platform::Wayland ? "wayland" : "xcb";

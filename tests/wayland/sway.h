@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/wait_for.h"
+
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -20,9 +22,8 @@
 // process it finds is one that carries its private runtime folder.
 namespace huemark::wayland {
 
-constexpr int Patience = 20000;
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = Patience);
+using testing::Patience;
+using testing::waitFor;
 
 // How a copy of the program reaches the desktop.
 enum class Platform { Wayland, XWayland };
