@@ -380,6 +380,11 @@ void MenuRows::rowFocusOut(QFocusEvent *event)
     if (to && isRow(to))
         return;
     if (event->reason() == Qt::ActiveWindowFocusReason) {
+        // The window system can report a menu's activation late (on X its
+        // keyboard grab), after the menu has closed again: the bar stays,
+        // and the window gives the row the focus back as it returns.
+        if (isOwnMenu(QApplication::activeWindow()))
+            return;
         // Back where it was for when the window is active again.
         leave();
         return;
@@ -568,6 +573,28 @@ MenuRows::Row *MenuRows::rowOf(QAction *item) const
             return row;
     }
     return nullptr;
+}
+
+bool MenuRows::isOwnMenu(const QWidget *window) const
+{
+    const auto *wanted = qobject_cast<const QMenu *>(window);
+    if (!wanted)
+        return false;
+    // Submenus too, such as Language under Options.
+    QList<QMenu *> menus;
+    for (QAction *item : m_actions) {
+        if (item->menu())
+            menus.append(item->menu());
+    }
+    for (qsizetype at = 0; at < menus.size(); ++at) {
+        if (menus[at] == wanted)
+            return true;
+        for (QAction *entry : menus[at]->actions()) {
+            if (entry->menu() && !menus.contains(entry->menu()))
+                menus.append(entry->menu());
+        }
+    }
+    return false;
 }
 
 bool MenuRows::isRow(const QObject *object) const

@@ -76,6 +76,8 @@ private:
     QAction *itemForKey(const QKeyEvent *event) const;
     Row *rowOf(QAction *item) const;
     bool isRow(const QObject *object) const;
+    // One of the bar's menus or their submenus, open or closed.
+    bool isOwnMenu(const QWidget *window) const;
     // Only one item of the whole bar shows as current: the row draws this.
     bool drawsAsCurrent(const QAction *item, bool *current) const;
 

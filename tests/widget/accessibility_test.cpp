@@ -192,12 +192,30 @@ protected:
             popup->close();
     }
 
-    // What the screen reader was last told has the focus after the key.
+    // What the screen reader was last told has the focus after the key,
+    // once the window system has caught up with it.
     QString focusAfter(Qt::Key key)
     {
         focusReports.clear();
         QTest::keyClick(window.windowHandle(), key);
+        EXPECT_TRUE(settled()) << "the window system never gave the focus to where the keys go";
+        QTest::qWaitFor([] { return !focusReports.isEmpty(); }, 2000);
         return focusReports.isEmpty() ? QString() : focusReports.last();
+    }
+
+    // QTest's keys reach the window at once, the X server's news of what
+    // they did later: a menu that opens grabs the keyboard, and the window
+    // gets the focus back when it closes. Until then a key can meet a menu
+    // that has already closed.
+    bool settled() const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QWidget *popup = QApplication::activePopupWidget();
+                const QWindow *keys = popup ? popup->windowHandle() : window.windowHandle();
+                return QGuiApplication::focusWindow() == keys;
+            },
+            10000);
     }
 
     FakeServices fakes;

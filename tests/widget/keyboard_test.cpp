@@ -315,6 +315,44 @@ TEST_F(KeyboardTest, AClickEndsTheKeyboardHighlight)
     EXPECT_EQ(focus(), u"lstColor");
 }
 
+// Activation as the window system reports it, which can come late: on X a
+// menu's keyboard grab makes it the active window, and a fast typist's
+// Escape can close the menu before that news arrives.
+TEST_F(KeyboardTest, TheBarIgnoresActivationThatMovesToItsOwnMenu)
+{
+    press(window, QStringLiteral("Alt+H Escape"));
+    ASSERT_EQ(highlighted(), QStringList{QStringLiteral("mnuHelp")});
+    QMenu *closed = child(window, "mnuHelp")->menu();
+    ASSERT_FALSE(closed->isVisible());
+
+    QApplication::setActiveWindow(closed);
+    EXPECT_EQ(window.menuRows()->currentItem(), child(window, "mnuHelp"));
+    EXPECT_EQ(highlighted(), QStringList{QStringLiteral("mnuHelp")});
+
+    // Back in the window the bar goes on where it was.
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(focus(), u"row 2");
+    press(window, QStringLiteral("Left"));
+    EXPECT_EQ(highlighted(), QStringList{QStringLiteral("mnuAlternativ")});
+    press(window, QStringLiteral("Escape"));
+    EXPECT_EQ(focus(), u"lstColor");
+}
+
+TEST_F(KeyboardTest, AnotherWindowTakingTheFocusEndsTheKeyboardUse)
+{
+    press(window, QStringLiteral("F10 Left"));
+    ASSERT_EQ(highlighted(), QStringList{QStringLiteral("mnuHelp")});
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(window.menuRows()->currentItem(), nullptr);
+    EXPECT_TRUE(highlighted().isEmpty());
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(focus(), u"lstColor");
+}
+
 // The history list: the entry under the cursor is the one Ctrl+C copies.
 struct CursorKey
 {
