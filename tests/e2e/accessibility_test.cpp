@@ -6,6 +6,7 @@
 #include "e2e/accessibility.h"
 #include "e2e/desktop.h"
 #include "e2e/steps.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "e2e/accessibility.h"
 #include "e2e/desktop.h"
 #include "e2e/steps.h"
+#include "support/qt_printers.h"
 
 #include <QFile>
 #include <QRegularExpression>

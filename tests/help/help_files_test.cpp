@@ -2,6 +2,8 @@
 // a collection of their own, read through Qt Help, and every page parsed by
 // the same HTML reader that QTextBrowser shows it with.
 
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -3,6 +3,7 @@
 // trace in the settings, runtime or home folders.
 
 #include "build_config.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "main_window/history_model.h"
 #include "support/fakes.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "build_config.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

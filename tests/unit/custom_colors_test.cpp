@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "support/fakes.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "app/program_state.h"
 #include "language/language_choice.h"
 #include "support/fakes.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

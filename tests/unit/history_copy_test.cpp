@@ -4,6 +4,7 @@
 
 #include "main_window/history_model.h"
 #include "support/fakes.h"
+#include "support/qt_printers.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "support/expected_texts.h"
 #include "support/fakes.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "support/fakes.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "language/language_choice.h"
 #include "main_window/menu_rows.h"
 #include "support/window_fixture.h"
+#include "support/qt_printers.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -199,7 +200,7 @@ protected:
         focusReports.clear();
         QTest::keyClick(window.windowHandle(), key);
         EXPECT_TRUE(settled()) << "the window system never gave the focus to where the keys go";
-        QTest::qWaitFor([] { return !focusReports.isEmpty(); }, 2000);
+        static_cast<void>(QTest::qWaitFor([] { return !focusReports.isEmpty(); }, 2000));
         return focusReports.isEmpty() ? QString() : focusReports.last();
     }
 

@@ -9,6 +9,7 @@
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "support/window_fixture.h"
+#include "support/qt_printers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,12 +21,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-// Readable failures.
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace huemark {
 namespace {

@@ -6,6 +6,7 @@
 #include "main_window/menu_rows.h"
 #include "support/expected_texts.h"
 #include "support/window_fixture.h"
+#include "support/qt_printers.h"
 
 #include <QAction>
 #include <QColorDialog>

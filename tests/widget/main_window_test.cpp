@@ -4,6 +4,7 @@
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "support/window_fixture.h"
+#include "support/qt_printers.h"
 
 #include <QAction>
 #include <QApplication>

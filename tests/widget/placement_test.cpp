@@ -11,6 +11,7 @@
 #include "placement/window_placement.h"
 #include "support/expected_texts.h"
 #include "support/window_fixture.h"
+#include "support/qt_printers.h"
 
 #include <QAccessible>
 #include <QAction>

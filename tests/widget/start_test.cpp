@@ -6,6 +6,7 @@
 #include "language/language_dialog.h"
 #include "main_window/main_window.h"
 #include "support/window_fixture.h"
+#include "support/qt_printers.h"
 
 #include <QAbstractButton>
 #include <QAction>
