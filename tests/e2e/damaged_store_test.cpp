@@ -54,7 +54,7 @@ TEST_F(DamagedStoreTest, AFileOfGarbageAsksForTheLanguageAndIsReplacedByAGoodOne
     EXPECT_EQ(home.stored(QStringLiteral("Option/Language")), u"100");
     EXPECT_EQ(home.stored(QStringLiteral("Colors/0")), QString::fromLatin1("\x33\x44\x55\0", 4));
     // The damage is said once, though the file is read twice.
-    EXPECT_EQ(home.errorLines().filter(QStringLiteral("Huemark.conf")).size(), 1) << home.errorLines().join(u'\n').toStdString();
+    EXPECT_EQ(home.ownMessages().filter(QStringLiteral("Huemark.conf")).size(), 1) << home.ownMessages().join(u'\n').toStdString();
 }
 
 TEST_F(DamagedStoreTest, HandEditedValuesFallBackOneByOneAndTheRestIsKept)
@@ -104,8 +104,8 @@ TEST_F(DamagedStoreTest, AStoreThatCannotBeWrittenIsSaidOnceASaveAndTheProgramGo
 
     pick(program, QStringLiteral("#00ff80"));
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#00FF80"; }));
-    EXPECT_TRUE(waitFor([&] { return home.errorLines().filter(QStringLiteral("cannot save settings")).size() == 1; }))
-        << home.errorLines().join(u'\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return home.ownMessages().filter(QStringLiteral("cannot save settings")).size() == 1; }))
+        << home.ownMessages().join(u'\n').toStdString();
     // A second pick works as the first did.
     pick(program, QStringLiteral("#123456"));
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#123456"; }));
@@ -114,8 +114,8 @@ TEST_F(DamagedStoreTest, AStoreThatCannotBeWrittenIsSaidOnceASaveAndTheProgramGo
     EXPECT_EQ(program.exitCode(), 0);
 
     // One line for each of the three saves: two picks and the end.
-    EXPECT_EQ(home.errorLines().filter(QStringLiteral("cannot save settings")).size(), 3)
-        << home.errorLines().join(u'\n').toStdString();
+    EXPECT_EQ(home.ownMessages().filter(QStringLiteral("cannot save settings")).size(), 3)
+        << home.ownMessages().join(u'\n').toStdString();
     QFile after(home.configFolder() + QStringLiteral("/Huemark"));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), QByteArray("not a folder"));

@@ -162,7 +162,11 @@ PrivateDisplay::PrivateDisplay(WindowManager windowManager)
 
 PrivateDisplay::~PrivateDisplay()
 {
+    // The bus before the server: what it started for the display's
+    // programs (the accessibility bus, a desktop portal) leaves with it,
+    // not with a broken connection to the display.
     stopChild(m_windowManager);
+    stopChild(m_sessionBus);
     stopChild(m_server);
 }
 
@@ -192,6 +196,21 @@ QString PrivateDisplay::start(WindowManager windowManager)
     if (number.isEmpty())
         return QStringLiteral("Xvfb did not start: ") + readAll(folder("xvfb.log"));
     m_name = u':' + number;
+    // The display's session bus, as a desktop has one, with its socket in
+    // the display's folder. Without one libdbus in a program that asks
+    // for the bus would start a bus of its own through the X server
+    // (Debian's dbus-x11 makes it so).
+    m_sessionBus.setStandardErrorFile(folder("session-bus.log"));
+    QProcessEnvironment busEnvironment = environment();
+    busEnvironment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    startChild(m_sessionBus, QStringLiteral("dbus-daemon"),
+               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                QStringLiteral("--address=unix:path=") + folder("session-bus")},
+               busEnvironment);
+    m_sessionBusAddress = firstLine(m_sessionBus);
+    if (m_sessionBusAddress.isEmpty())
+        return QStringLiteral("the session bus did not start: ") + readAll(folder("session-bus.log"));
+
     // The pointer starts in the middle of the screen, where the windows
     // under test open: each would then get the pointer's crossing events
     // while the test types, which end a lone Alt as a mouse move does. It
@@ -248,9 +267,7 @@ QProcessEnvironment PrivateDisplay::environment() const
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder("cache"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), folder("data"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
-    // A bus address that leads nowhere: without one, D-Bus clients would
-    // start a bus of their own on this display.
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + folder("no-bus"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionBusAddress);
     return environment;
 }
 
@@ -538,9 +555,9 @@ QStringList Home::storedKeys() const
     return QSettings(storeFile(), QSettings::IniFormat).allKeys();
 }
 
-QStringList Home::errorLines() const
+QStringList Home::ownMessages() const
 {
-    return readAll(errorFile()).split(u'\n', Qt::SkipEmptyParts);
+    return testing::ownMessages(readAll(errorFile()));
 }
 
 bool Home::runs(const QString &processName) const
@@ -562,6 +579,8 @@ Huemark::Huemark(const PrivateDisplay &display, const Home &home, const Launch &
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.configFolder());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.runtimeFolder());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Each message with its category, to tell the program's own from Qt's.
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), testing::MessagePattern);
     for (const QString &name : launch.environment.keys())
         environment.insert(name, launch.environment.value(name));
     m_process->setStandardOutputFile(home.outputFile(), QIODevice::Append);

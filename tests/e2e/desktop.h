@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/own_messages.h"
 #include "support/wait_for.h"
 
 #include <QColor>
@@ -54,8 +55,8 @@ struct Result
     QString out;
 };
 
-// An X server of the test's own (Xvfb, no TCP) with a window manager, and
-// what a person does on it.
+// An X server of the test's own (Xvfb, no TCP) with a session bus and a
+// window manager, and what a person does on it.
 class PrivateDisplay
 {
 public:
@@ -71,8 +72,8 @@ public:
     // ":N"
     QString name() const { return m_name; }
     // For every program started on this display: this display, no Wayland,
-    // no session bus unless a test brings its own, a home and runtime
-    // folder of the display's own, and the run's mark.
+    // the display's own session bus (unless a test brings another), a home
+    // and runtime folder of the display's own, and the run's mark.
     QProcessEnvironment environment() const;
     // A tool run on this display, waited for.
     Result run(const QString &program, const QStringList &arguments, int timeoutMs = 10000) const;
@@ -137,6 +138,8 @@ private:
     QString m_name;
     QString m_failure;
     QProcess m_server;
+    QProcess m_sessionBus;
+    QString m_sessionBusAddress;
     QProcess m_windowManager;
 };
 
@@ -178,8 +181,9 @@ public:
     // A value as a new process reads it from the file.
     QString stored(const QString &key) const;
     QStringList storedKeys() const;
-    // The lines programs of this home wrote to standard error.
-    QStringList errorLines() const;
+    // The program's own messages (its logging categories, "huemark.*")
+    // among what programs of this home wrote to standard error.
+    QStringList ownMessages() const;
     // Whether a process of this home (found by its runtime folder) runs.
     bool runs(const QString &processName) const;
 

@@ -94,7 +94,7 @@ TEST_F(ProgramTest, AKeeperThatCannotStartIsReportedInOneLineAndHoldsNothingUp)
     ASSERT_TRUE(program->waitForExit());
     EXPECT_EQ(program->exitCode(), 0);
 
-    const QStringList said = home.errorLines();
+    const QStringList said = home.ownMessages();
     ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
     const QString keeper = QFileInfo(lone.program()).dir().filePath(Keeper);
     EXPECT_TRUE(said.first().contains(keeper)) << said.first().toStdString();

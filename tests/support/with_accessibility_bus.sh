@@ -2,26 +2,39 @@
 # Runs a test program as on a desktop with a screen reader: on an X server
 # of its own (Xvfb with openbox, never the user's display), with a session
 # bus of its own on which the accessibility bus is registered, so that Qt
-# reports focus and changes to accessibility clients. Everything started
-# here ends with the program.
+# reports focus and changes to accessibility clients. Nothing here reaches
+# the user's display, buses or runtime folder, and everything started here
+# ends with the program.
 set -eu
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || { echo "needs $launcher (Debian: at-spi2-core)" >&2; exit 1; }
-for tool in Xvfb openbox xprop xlogo xdotool dbus-run-session; do
+for tool in Xvfb openbox xprop xlogo xdotool dbus-daemon; do
     command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 server=
+bus=
 manager=
+launcherPid=
 finish() {
+    [ -z "$launcherPid" ] || kill "$launcherPid" 2>/dev/null || true
     [ -z "$manager" ] || kill "$manager" 2>/dev/null || true
+    # The bus before the server: what it started leaves with it.
+    [ -z "$bus" ] || kill "$bus" 2>/dev/null || true
     [ -z "$server" ] || kill "$server" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap finish EXIT
 trap 'exit 1' INT TERM HUP
+
+# Nothing of the user's session: no display, bus or session manager, and a
+# runtime folder of our own for the sockets that go there.
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
+mkdir -m 0700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime"
+export XDG_RUNTIME_DIR
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
@@ -41,7 +54,6 @@ until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do
 done
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
 tries=0
 until xprop -root >/dev/null 2>&1; do
     kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "Xvfb ended" >&2; exit 1; }
@@ -49,6 +61,21 @@ until xprop -root >/dev/null 2>&1; do
     [ "$tries" -lt 200 ] || { cat "$work/xvfb.log" >&2; echo "Xvfb does not answer on $DISPLAY" >&2; exit 1; }
     sleep 0.1
 done
+
+# The session bus, before anything that might ask for one: without it
+# libdbus would start a bus of its own through the X server (Debian's
+# dbus-x11 makes it so).
+dbus-daemon --session --nofork --print-address=1 --address="unix:path=$work/session-bus" >"$work/bus-address" 2>"$work/bus.log" &
+bus=$!
+tries=0
+until grep -q . "$work/bus-address" 2>/dev/null; do
+    kill -0 "$bus" 2>/dev/null || { cat "$work/bus.log" >&2; echo "the session bus did not start" >&2; exit 1; }
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || { echo "the session bus did not start" >&2; exit 1; }
+    sleep 0.1
+done
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
 
 XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" openbox --sm-disable 2>"$work/openbox.log" &
 manager=$!
@@ -82,13 +109,8 @@ done
 # The pointer waits in a corner, out of the way of the windows under test.
 xdotool mousemove 1279 1023 >/dev/null 2>&1 || true
 
+"$launcher" --launch-immediately 2>"$work/launcher.log" &
+launcherPid=$!
 status=0
-dbus-run-session -- sh -c '
-    "$0" --launch-immediately &
-    launcher=$!
-    status=0
-    "$@" || status=$?
-    kill "$launcher" 2>/dev/null || true
-    wait "$launcher" 2>/dev/null || true
-    exit "$status"' "$launcher" "$@" || status=$?
+"$@" || status=$?
 exit "$status"

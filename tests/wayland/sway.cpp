@@ -123,6 +123,9 @@ QString Sway::startDesktop()
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    if (const QString error = startSessionBus(environment); !error.isEmpty())
+        return error;
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
     environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
     environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
     environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
@@ -150,6 +153,33 @@ QString Sway::startDesktop()
     return {};
 }
 
+QString Sway::startSessionBus(const QProcessEnvironment &environment)
+{
+    // A desktop's session bus, of the clients' user (a session bus lets in
+    // its own user alone). Without one, libdbus in every client that asks
+    // for it would start a bus of its own through the X server (Debian's
+    // dbus-x11 makes it so), and find the user's where one runs.
+    m_bus = std::make_unique<QProcess>();
+    prepare(*m_bus, environment);
+    m_bus->setStandardInputFile(QProcess::nullDevice());
+    m_bus->setStandardErrorFile(m_dir.filePath(QStringLiteral("session-bus.log")));
+    m_bus->start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                  QStringLiteral("--address=unix:path=") + runtimeFolder() + QStringLiteral("/bus")});
+    if (!m_bus->waitForStarted())
+        return QStringLiteral("cannot start dbus-daemon (Debian package dbus-daemon): ") + m_bus->errorString();
+    QByteArray out;
+    waitFor([&] {
+        m_bus->waitForReadyRead(50);
+        out += m_bus->readAllStandardOutput();
+        return out.contains('\n') || m_bus->state() == QProcess::NotRunning;
+    });
+    m_busAddress = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
+    if (m_busAddress.isEmpty())
+        return QStringLiteral("the session bus did not start");
+    return {};
+}
+
 QProcessEnvironment Sway::environment() const
 {
     QProcessEnvironment environment;
@@ -162,6 +192,7 @@ QProcessEnvironment Sway::environment() const
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("SWAYSOCK"), m_swaySocket);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
     return environment;
 }
 
@@ -388,16 +419,20 @@ QList<std::pair<pid_t, QString>> Sway::processes() const
 
 QStringList Sway::stop()
 {
-    if (!m_sway)
+    if (!m_sway && !m_bus)
         return {};
-    if (m_sway->state() != QProcess::NotRunning) {
-        m_sway->terminate();
-        if (!m_sway->waitForFinished(10000)) {
-            m_sway->kill();
-            m_sway->waitForFinished();
+    // The compositor first, then the bus, which what was started on it
+    // (the accessibility bus, say) leaves with.
+    for (std::unique_ptr<QProcess> *process : {&m_sway, &m_bus}) {
+        if (*process && (*process)->state() != QProcess::NotRunning) {
+            (*process)->terminate();
+            if (!(*process)->waitForFinished(10000)) {
+                (*process)->kill();
+                (*process)->waitForFinished();
+            }
         }
+        process->reset();
     }
-    m_sway.reset();
     // Clients go with their compositor; give them a moment to see it.
     QStringList killed;
     if (!waitFor([&] { return processes().isEmpty(); }, 10000)) {

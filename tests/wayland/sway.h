@@ -16,10 +16,11 @@
 #include <optional>
 
 // A Wayland desktop of the tests' own: sway on its headless backend, with
-// XWayland, in a private folder. Sway will not run as root, so under root
-// the desktop and every client run as "nobody"; otherwise as this user.
-// Nothing here uses a display or compositor it did not start, and every
-// process it finds is one that carries its private runtime folder.
+// XWayland and a session bus, in a private folder. Sway will not run as
+// root, so under root the desktop and every client run as "nobody";
+// otherwise as this user. Nothing here uses a display, compositor or bus it
+// did not start, and every process it finds is one that carries its
+// private runtime folder.
 namespace huemark::wayland {
 
 using testing::Patience;
@@ -74,7 +75,8 @@ public:
     QString runtimeFolder() const;
     QString configFolder() const;
     // What a client of this desktop sees: a private home, the runtime
-    // folder, and sway's WAYLAND_DISPLAY, DISPLAY and SWAYSOCK.
+    // folder, sway's WAYLAND_DISPLAY, DISPLAY and SWAYSOCK, and the
+    // desktop's own session bus.
     QProcessEnvironment environment() const;
     QString waylandDisplay() const { return m_waylandDisplay; }
     QString display() const { return m_display; }
@@ -120,17 +122,21 @@ public:
     // included, by process id and name.
     QList<std::pair<pid_t, QString>> processes() const;
 
-    // Ends sway and waits for everything of this desktop to end with it.
+    // Ends sway and the session bus, and waits for everything of this
+    // desktop to end with them.
     // Returns what was still running and had to be killed.
     QStringList stop();
 
 private:
     void setError(const QString &error);
     QString startDesktop();
+    QString startSessionBus(const QProcessEnvironment &environment);
     void prepare(QProcess &process, const QProcessEnvironment &environment) const;
 
     QTemporaryDir m_dir;
     QString m_error;
+    std::unique_ptr<QProcess> m_bus;
+    QString m_busAddress;
     std::unique_ptr<QProcess> m_sway;
     QString m_waylandDisplay;
     QString m_display;

@@ -4,6 +4,7 @@
 // desktop whichever way each copy came in, and a clean end.
 
 #include "wayland/sway.h"
+#include "support/own_messages.h"
 #include "support/qt_printers.h"
 
 #include <QDir>
@@ -47,6 +48,9 @@ public:
         if (!QFile::exists(store))
             sway.writeFile(store, "[Option]\nLanguage=100\n");
         QProcessEnvironment environment = sway.environment();
+        // Each message with its category, to tell the program's own from
+        // what Qt's Wayland plug-in says of the compositor.
+        environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), testing::MessagePattern);
         if (platform)
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platformName(*platform)));
         if (adjust)
@@ -80,6 +84,8 @@ public:
         QFile file(m_log);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
+    // What it said in its own logging categories.
+    QStringList messages() const { return testing::ownMessages(log()); }
 
 private:
     static inline int s_count = 0;
@@ -181,7 +187,7 @@ TEST_P(PickTest, TheCodeCanBePastedWhileTheProgramRunsAndAfterItHasEnded)
     exitThroughTheMenu(program, platform);
     ASSERT_TRUE(program.endsWith(0)) << program.log().toStdString();
     EXPECT_EQ(sway.paste(), u"#00FF80");
-    EXPECT_EQ(program.log(), QString()) << "it said something";
+    EXPECT_EQ(program.messages(), QStringList()) << "it said something";
     EXPECT_EQ(guardFiles(), QStringList());
     EXPECT_EQ(running(QStringLiteral("huemark")), QStringList());
 
@@ -318,7 +324,7 @@ TEST_P(SecondCopyTest, IsRefusedAndTheFirstGoesOn)
 
     ASSERT_TRUE(sway.close(window));
     EXPECT_TRUE(first.endsWith(0)) << first.log().toStdString();
-    EXPECT_EQ(first.log(), QString()) << "the running copy said something";
+    EXPECT_EQ(first.messages(), QStringList()) << "the running copy said something";
     EXPECT_EQ(guardFiles(), QStringList());
     other->kill();
     other->waitForFinished();
@@ -371,10 +377,13 @@ TEST_P(HandOverFailureTest, SaysSoInALineAndStillEndsAtOnce)
 
     exitThroughTheMenu(program, platform);
     ASSERT_TRUE(program.endsWith(0)) << program.log().toStdString();
-    const QStringList lines = program.log().split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("huemark"));
+    const QStringList lines = program.messages();
     ASSERT_EQ(lines.size(), 1) << program.log().toStdString();
     EXPECT_TRUE(lines.first().contains(QString::fromLatin1(failure.says))) << lines.first().toStdString();
-    EXPECT_EQ(sway.paste(), std::nullopt) << "the code outlived the program";
+    // Through XWayland sway offers the ended X client's selection a moment
+    // longer, until it hears that the client has gone.
+    EXPECT_TRUE(waitFor([&] { return sway.paste() == std::nullopt; }))
+        << "the code outlived the program: " << sway.paste().value_or(QString()).toStdString();
 
     // A wl-copy that never answers is left as it is: killing it could have
     // killed the code with it.
