@@ -1,13 +1,17 @@
 #include "help/help_viewer.h"
 
 #include "app/windowing.h"
+#include "help/help.h"
 #include "help/help_topics.h"
+#include "help/logging.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
@@ -23,13 +27,17 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <functional>
 
 namespace huemark {
 
@@ -98,10 +106,59 @@ private:
 
 } // namespace
 
+// The help window's texts in the language of its help file, whatever the
+// program speaks meanwhile: a language switch leaves an open help window as
+// it is, pages and all, until the next help command opens the other one.
+// Installed for the window's life; it answers for the help window's own
+// texts and those of Qt Help's widgets, which nothing else shows, and the
+// program's catalogues hold none of them.
+class HelpViewer::Texts final : public QTranslator
+{
+public:
+    explicit Texts(bool swedish)
+    {
+        if (swedish && !m_swedish.load(QStringLiteral(":/translations/huemark_help_sv.qm")))
+            qCWarning(lcHelp, "the help window's Swedish texts are missing; it speaks English");
+    }
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
+    {
+        static const QByteArrayList contexts{"huemark::HelpViewer", "QHelpSearchQueryWidget", "QHelpSearchResultWidget",
+                                             "QResultWidget"};
+        if (!contexts.contains(context))
+            return {};
+        const QString translated = m_swedish.translate(context, sourceText, disambiguation, n);
+        return translated.isEmpty() ? QString::fromUtf8(sourceText) : translated;
+    }
+
+    bool isEmpty() const override { return false; }
+
+    // A key sequence's name in the window's language, such as "Alt+Vänster":
+    // QKeySequence names keys in the program's language.
+    QString keyName(QKeySequence::StandardKey key) const
+    {
+        QStringList parts = QKeySequence(key).toString(QKeySequence::PortableText).split(u'+');
+        for (QString &part : parts) {
+            const QString translated = m_swedish.translate("QShortcut", part.toUtf8().constData());
+            if (!translated.isEmpty())
+                part = translated;
+        }
+        return parts.join(u'+');
+    }
+
+private:
+    QTranslator m_swedish;
+};
+
 HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpFile, QWidget *owner)
-    : QMainWindow(owner, Qt::Window), m_engine(std::move(engine)), m_helpFile(helpFile)
+    : QMainWindow(owner, Qt::Window),
+      m_engine(std::move(engine)),
+      m_helpFile(helpFile),
+      m_texts(std::make_unique<Texts>(QFileInfo(helpFile).fileName() == HelpFile::Swedish))
 {
     setObjectName(QStringLiteral("helpViewer"));
+    // Before any of its widgets puts up a text.
+    QCoreApplication::installTranslator(m_texts.get());
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("helpTabs"));
@@ -114,9 +171,11 @@ HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpF
     m_page->setOpenLinks(false);
     m_page->setFrameShape(QFrame::NoFrame);
     connect(m_page, &QTextBrowser::anchorClicked, this, &HelpViewer::open);
-    connect(m_page, &QTextBrowser::sourceChanged, this, [this] {
-        updateTitle();
-        selectInContents();
+    // Qt 6.4 tells of a new page before source() says so: the signal's
+    // own URL is the page now shown.
+    connect(m_page, &QTextBrowser::sourceChanged, this, [this](const QUrl &url) {
+        updateTitle(url);
+        selectInContents(url);
     });
 
     m_back = new QAction(this);
@@ -150,7 +209,8 @@ HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpF
     pageLayout->addLayout(buttons);
     pageLayout->addWidget(m_page, 1);
 
-    auto *splitter = new QSplitter(Qt::Horizontal);
+    auto *splitter = m_splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("helpSplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(m_tabs);
     splitter->addWidget(pageSide);
@@ -179,6 +239,7 @@ HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpF
     connect(close, &QAction::triggered, this, &QWidget::close);
     addActions({m_back, m_forward, helpOnHelp, zoomIn, zoomOut, close});
 
+    m_startPage = findStartPage();
     retranslate();
 
     const QSize screen = owner && owner->screen() ? owner->screen()->availableSize() : QSize(1280, 1024);
@@ -194,6 +255,7 @@ HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine, const QString &helpF
 
 HelpViewer::~HelpViewer()
 {
+    QCoreApplication::removeTranslator(m_texts.get());
     // The engine's widgets refer back to it: it goes first, while they are
     // still here.
     m_engine.reset();
@@ -203,6 +265,10 @@ QWidget *HelpViewer::buildContentsTab()
 {
     QHelpContentWidget *contents = m_engine->contentWidget();
     contents->setObjectName(QStringLiteral("helpContents"));
+    // Titles whole, never cut short: the column as wide as the titles it
+    // shows, with a scroll bar when the pane is narrower.
+    contents->header()->setStretchLastSection(false);
+    contents->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // A click opens a page as Return does, not only a double click.
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpViewer::open);
     connect(contents, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
@@ -211,9 +277,40 @@ QWidget *HelpViewer::buildContentsTab()
     });
     connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contents] {
         contents->expandToDepth(0);
-        selectInContents();
+        selectInContents(m_page->source());
+        fitContents();
     });
     return contents;
+}
+
+void HelpViewer::fitContents()
+{
+    // The pane opens wide enough for the longest title, folded away or not,
+    // while it takes no more than half the window; the splitter makes it
+    // wider or narrower.
+    QHelpContentWidget *contents = m_engine->contentWidget();
+    const QAbstractItemModel *model = contents->model();
+    int widest = 0;
+    const std::function<void(const QModelIndex &, int)> measure = [&](const QModelIndex &parent, int depth) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            widest = qMax(widest, contents->sizeHintForIndex(index).width() + contents->indentation() * (depth + 1));
+            measure(index, depth + 1);
+        }
+    };
+    measure(QModelIndex(), 0);
+    if (QLayout *layout = centralWidget()->layout())
+        layout->activate();
+    // A scroll bar may take its share of the width once more titles unfold.
+    const QScrollBar *upDown = contents->verticalScrollBar();
+    const int missing = widest + (upDown->isVisible() ? 0 : upDown->sizeHint().width()) - contents->viewport()->width();
+    QList<int> sizes = m_splitter->sizes();
+    if (missing <= 0 || sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    sizes[0] = qMin(sizes[0] + missing, total / 2);
+    sizes[1] = total - sizes[0];
+    m_splitter->setSizes(sizes);
 }
 
 QWidget *HelpViewer::buildIndexTab()
@@ -289,7 +386,7 @@ QUrl HelpViewer::pageUrl(const QString &id) const
     return links.isEmpty() ? QUrl() : links.first().url;
 }
 
-QUrl HelpViewer::startPage() const
+QUrl HelpViewer::findStartPage() const
 {
     const QUrl contents = pageUrl(HelpTopic::ContentsPageId.toString());
     if (contents.isValid())
@@ -404,10 +501,9 @@ bool HelpViewer::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void HelpViewer::selectInContents()
+void HelpViewer::selectInContents(QUrl url)
 {
     QHelpContentWidget *contents = m_engine->contentWidget();
-    QUrl url = m_page->source();
     url.setFragment(QString());
     const QModelIndex index = contents->indexOf(url);
     if (index.isValid()) {
@@ -431,12 +527,14 @@ HelpViewer::Tab HelpViewer::currentTab() const
     return Tab(m_tabs->currentIndex());
 }
 
-void HelpViewer::updateTitle()
+void HelpViewer::updateTitle(const QUrl &url)
 {
     // Never the main window's title alone: a second copy of the program
-    // brings forward the window titled so.
+    // brings forward the window titled so. The start page is the help
+    // itself, and its title would only say so twice.
     const QString title = pageTitle().simplified();
-    setWindowTitle(title.isEmpty() ? tr("Huemark Help") : tr("%1 – Huemark Help").arg(title));
+    const bool startPage = url.adjusted(QUrl::RemoveFragment) == this->startPage().adjusted(QUrl::RemoveFragment);
+    setWindowTitle(title.isEmpty() || startPage ? tr("Huemark Help") : tr("%1 – Huemark Help").arg(title));
 }
 
 void HelpViewer::changeEvent(QEvent *event)
@@ -448,7 +546,7 @@ void HelpViewer::changeEvent(QEvent *event)
 
 void HelpViewer::retranslate()
 {
-    updateTitle();
+    updateTitle(m_page->source());
     m_tabs->setTabText(int(Tab::Contents), tr("&Contents"));
     m_tabs->setTabText(int(Tab::Index), tr("&Index"));
     m_tabs->setTabText(int(Tab::Search), tr("&Search"));
@@ -458,10 +556,9 @@ void HelpViewer::retranslate()
     m_keyword->setAccessibleName(tr("Keyword"));
     m_keywords->setAccessibleName(tr("Keywords"));
     m_back->setText(tr("&Back"));
-    m_back->setToolTip(tr("Back (%1)").arg(QKeySequence(QKeySequence::Back).toString(QKeySequence::NativeText)));
+    m_back->setToolTip(tr("Back (%1)").arg(m_texts->keyName(QKeySequence::Back)));
     m_forward->setText(tr("&Forward"));
-    m_forward->setToolTip(
-        tr("Forward (%1)").arg(QKeySequence(QKeySequence::Forward).toString(QKeySequence::NativeText)));
+    m_forward->setToolTip(tr("Forward (%1)").arg(m_texts->keyName(QKeySequence::Forward)));
     m_backButton->setAccessibleName(tr("Back"));
     m_forwardButton->setAccessibleName(tr("Forward"));
     m_page->setAccessibleName(tr("Help page"));

@@ -12,6 +12,7 @@ class QHelpSearchResultWidget;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QSplitter;
 class QSortFilterProxyModel;
 class QTabWidget;
 class QTextBrowser;
@@ -22,7 +23,8 @@ namespace huemark {
 // The help window: the pages of one help file, with its contents, its
 // keyword index and a full-text search beside them. It is a window of its
 // own, owned by the window it was opened for (a main window of its own to
-// a screen reader, too).
+// a screen reader, too), and speaks the language of its help file
+// throughout, whatever the program switches to while it is open.
 class HelpViewer final : public QMainWindow
 {
     Q_OBJECT
@@ -53,14 +55,16 @@ protected:
 
 private:
     QUrl pageUrl(const QString &id) const;
-    QUrl startPage() const;
+    QUrl findStartPage() const;
+    QUrl startPage() const { return m_startPage; }
     bool display(const QUrl &page, Tab tab);
     void open(const QUrl &url);
     void openKeyword(const QModelIndex &index);
     void filterKeywords(const QString &text);
     void moveInKeywords(int key);
-    void selectInContents();
-    void updateTitle();
+    void selectInContents(QUrl url);
+    void fitContents();
+    void updateTitle(const QUrl &url);
     void retranslate();
     QWidget *buildContentsTab();
     QWidget *buildIndexTab();
@@ -69,7 +73,12 @@ private:
 
     std::unique_ptr<QHelpEngine> m_engine;
     const QString m_helpFile;
+    // The window's texts in the language of its help.
+    class Texts;
+    std::unique_ptr<Texts> m_texts;
+    QUrl m_startPage;
     QTabWidget *m_tabs = nullptr;
+    QSplitter *m_splitter = nullptr;
     QTextBrowser *m_page = nullptr;
     QToolButton *m_backButton = nullptr;
     QToolButton *m_forwardButton = nullptr;

@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<!-- Swedish for the texts of Qt's own dialogs and help widgets that Qt's
-     Swedish catalogue lacks. Qt's catalogue is loaded first; this one fills
-     its gaps. -->
+<!-- Swedish for the texts of Qt's own dialogs that Qt's Swedish catalogue
+     lacks. Qt's catalogue is loaded first; this one fills its gaps. Qt
+     Help's widgets are the help window's (huemark_help_sv.ts). -->
 <TS version="2.1" language="sv_SE">
 <context>
     <name>QColorDialog</name>
@@ -34,62 +34,6 @@ Tryck Esc för att avbryta</translation>
     <message>
         <source>Cancel</source>
         <translation>Avbryt</translation>
-    </message>
-</context>
-<context>
-    <name>QHelpSearchQueryWidget</name>
-    <message>
-        <source>Search for:</source>
-        <translation>Sök efter:</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Sök</translation>
-    </message>
-    <message>
-        <source>Previous search</source>
-        <translation>Föregående sökning</translation>
-    </message>
-    <message>
-        <source>Next search</source>
-        <translation>Nästa sökning</translation>
-    </message>
-</context>
-<context>
-    <name>QHelpSearchResultWidget</name>
-    <message numerus="yes">
-        <source>%1 - %2 of %n Hits</source>
-        <translation>
-            <numerusform>%1–%2 av %n träff</numerusform>
-            <numerusform>%1–%2 av %n träffar</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>0 - 0 of 0 Hits</source>
-        <translation>0–0 av 0 träffar</translation>
-    </message>
-</context>
-<context>
-    <name>QResultWidget</name>
-    <message>
-        <source>Search Results</source>
-        <translation>Sökresultat</translation>
-    </message>
-    <message>
-        <source>Note:</source>
-        <translation>Obs!</translation>
-    </message>
-    <message>
-        <source>The search results may not be complete since the documentation is still being indexed.</source>
-        <translation>Sökresultatet kan vara ofullständigt eftersom dokumentationen fortfarande indexeras.</translation>
-    </message>
-    <message>
-        <source>Your search did not match any documents.</source>
-        <translation>Sökningen gav inga träffar.</translation>
-    </message>
-    <message>
-        <source>(The reason for this might be that the documentation is still being indexed.)</source>
-        <translation>(Det kan bero på att dokumentationen fortfarande indexeras.)</translation>
     </message>
 </context>
 </TS>

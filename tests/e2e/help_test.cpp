@@ -25,6 +25,9 @@ using namespace huemark::desktop;
 
 const QString English = QStringLiteral("HUEMARKEN.HLP");
 const QString Swedish = QStringLiteral("HUEMARK.HLP");
+// The start page is the help itself: its window has the help's name alone.
+const QString StartPageTitle = QStringLiteral("Huemark Help");
+const QString StartPageTitleSv = QStringLiteral("Huemark-hjälp");
 
 // The built program copied into a folder of its own with these help files
 // of the tests beside it.
@@ -100,19 +103,19 @@ TEST_F(HelpTest, F1OpensTheContentsOfTheCurrentLanguageAndAfterASwitchTheOther)
     const CopyWithHelp copy({English, Swedish});
     auto program = startInEnglish(display, home, {copy.program(), {}, {}});
     keysInMainWindow(*program, {QStringLiteral("F1")});
-    const QString english = waitForTitle(QStringLiteral("Test help contents – Huemark Help"), program->pid());
+    const QString english = waitForTitle(StartPageTitle, program->pid());
     ASSERT_FALSE(english.isEmpty());
     EXPECT_TRUE(waitFor([&] { return display.activeWindow() == english; })) << "the help window has the keyboard";
     EXPECT_EQ(display.windowType(english), u"_NET_WM_WINDOW_TYPE_NORMAL");
     display.keepScreenshot(english, QStringLiteral("help-window-english"));
 
-    // Options, Language, Svenska: the open help window stays.
+    // Options, Language, Svenska: the open help window stays, in English.
     keysInMainWindow(*program, {QStringLiteral("alt+o"), QStringLiteral("l"), QStringLiteral("s")});
-    EXPECT_TRUE(waitFor([&] { return titleOf(english).startsWith(u"Test help contents – "); }));
+    EXPECT_EQ(titleOf(english), StartPageTitle);
     EXPECT_EQ(display.windows(QStringLiteral(".*"), program->pid()).size(), 2);
 
     keysInMainWindow(*program, {QStringLiteral("F1")});
-    const QString swedish = waitForTitle(QStringLiteral("Testhjälpens innehåll – Huemark-hjälp"), program->pid());
+    const QString swedish = waitForTitle(StartPageTitleSv, program->pid());
     EXPECT_TRUE(waitFor([&] { return display.windows(QStringLiteral(".*"), program->pid()).size() == 2; }))
         << "one help window: " << titles(program->pid()).join(u" | ").toStdString();
     display.keepScreenshot(swedish, QStringLiteral("help-window-swedish"));
@@ -124,7 +127,7 @@ TEST_F(HelpTest, TheSearchFindsATopicByTheFirstLettersOfItsKeyword)
     auto program = startInEnglish(display, home, {copy.program(), {}, {}});
     // Help, Search for help on..: the keyword field has the keyboard.
     keysInMainWindow(*program, {QStringLiteral("alt+h"), QStringLiteral("s")});
-    const QString help = waitForTitle(QStringLiteral("Test help contents – Huemark Help"), program->pid());
+    const QString help = waitForTitle(StartPageTitle, program->pid());
     ASSERT_FALSE(help.isEmpty());
     ASSERT_TRUE(waitFor([&] { return display.activeWindow() == help; }));
     display.type(QStringLiteral("zir"));
@@ -163,7 +166,7 @@ TEST_F(HelpTest, HelpOpenedFromTheColourDialogCanBeUsedWhileTheDialogIsOpen)
     const QString dialog = openColorDialog(*program);
     ASSERT_FALSE(dialog.isEmpty());
     display.key({QStringLiteral("F1")});
-    const QString help = waitForTitle(QStringLiteral("Test help contents – Huemark Help"), program->pid());
+    const QString help = waitForTitle(StartPageTitle, program->pid());
     ASSERT_FALSE(help.isEmpty());
 
     // The index, from the keyboard, while the dialog waits.
@@ -229,7 +232,7 @@ TEST_F(HelpTest, ClosingTheMainWindowClosesTheHelp)
     const CopyWithHelp copy({English, Swedish});
     auto program = startInEnglish(display, home, {copy.program(), {}, {}});
     keysInMainWindow(*program, {QStringLiteral("F1")});
-    ASSERT_FALSE(waitForTitle(QStringLiteral("Test help contents – Huemark Help"), program->pid()).isEmpty());
+    ASSERT_FALSE(waitForTitle(StartPageTitle, program->pid()).isEmpty());
     keysInMainWindow(*program, {QStringLiteral("alt+F4")});
     ASSERT_TRUE(program->waitForExit());
     EXPECT_EQ(program->exitCode(), 0);
@@ -281,12 +284,12 @@ TEST_F(HelpTest, AScreenReaderReadsTheHelpWindowInTheCurrentLanguage)
     };
     const Expected languages[] = {
         {{QStringLiteral("F1")},
-         QStringLiteral("Test help contents – Huemark Help"),
+         StartPageTitle,
          {QStringLiteral("page tab"), QStringLiteral("Contents"), QStringLiteral("page tab"), QStringLiteral("Index"),
           QStringLiteral("page tab"), QStringLiteral("Search"), QStringLiteral("tree"), QStringLiteral("Table of contents"),
           QStringLiteral("push button"), QStringLiteral("Back")}},
         {{QStringLiteral("alt+o"), QStringLiteral("l"), QStringLiteral("s"), QStringLiteral("F1")},
-         QStringLiteral("Testhjälpens innehåll – Huemark-hjälp"),
+         StartPageTitleSv,
          {QStringLiteral("page tab"), QStringLiteral("Innehåll"), QStringLiteral("page tab"), QStringLiteral("Index"),
           QStringLiteral("page tab"), QStringLiteral("Sök"), QStringLiteral("tree"), QStringLiteral("Innehållsförteckning"),
           QStringLiteral("push button"), QStringLiteral("Bakåt")}},
@@ -335,18 +338,29 @@ QString pageTitle(const QString &helpFile, const QString &id)
 TEST_F(HelpTest, TheProgramsOwnHelpOpensInBothLanguages)
 {
     const QString programDir = QFileInfo(builtProgram()).canonicalPath();
-    const QString englishTitle = pageTitle(programDir + u'/' + English, QStringLiteral("huemark.contents"));
-    const QString swedishTitle = pageTitle(programDir + u'/' + Swedish, QStringLiteral("huemark.contents"));
-    ASSERT_FALSE(englishTitle.isEmpty()) << "no start page in " << programDir.toStdString();
-    ASSERT_FALSE(swedishTitle.isEmpty()) << "no start page in " << programDir.toStdString();
+    const QString englishTitle = pageTitle(programDir + u'/' + English, QStringLiteral("huemark.help-on-help"));
+    const QString swedishTitle = pageTitle(programDir + u'/' + Swedish, QStringLiteral("huemark.help-on-help"));
+    ASSERT_FALSE(englishTitle.isEmpty()) << "no page on using help in " << programDir.toStdString();
+    ASSERT_FALSE(swedishTitle.isEmpty()) << "no page on using help in " << programDir.toStdString();
 
+    // The start page, then F1 in the help window for its page on itself,
+    // with the title that page has in the file.
     auto program = startInEnglish(display, home);
     keysInMainWindow(*program, {QStringLiteral("F1")});
-    const QString english = waitForTitle(englishTitle + QStringLiteral(" – Huemark Help"), program->pid());
+    const QString english = waitForTitle(StartPageTitle, program->pid());
+    ASSERT_FALSE(english.isEmpty());
     display.keepScreenshot(english, QStringLiteral("help-contents-english"));
+    ASSERT_TRUE(display.activate(english));
+    display.key({QStringLiteral("F1")});
+    EXPECT_FALSE(waitForTitle(englishTitle + QStringLiteral(" – Huemark Help"), program->pid()).isEmpty());
+
     keysInMainWindow(*program, {QStringLiteral("alt+o"), QStringLiteral("l"), QStringLiteral("s"), QStringLiteral("F1")});
-    const QString swedish = waitForTitle(swedishTitle + QStringLiteral(" – Huemark-hjälp"), program->pid());
+    const QString swedish = waitForTitle(StartPageTitleSv, program->pid());
+    ASSERT_FALSE(swedish.isEmpty());
     display.keepScreenshot(swedish, QStringLiteral("help-contents-swedish"));
+    ASSERT_TRUE(display.activate(swedish));
+    display.key({QStringLiteral("F1")});
+    EXPECT_FALSE(waitForTitle(swedishTitle + QStringLiteral(" – Huemark-hjälp"), program->pid()).isEmpty());
 }
 
 } // namespace

@@ -427,6 +427,17 @@ TEST_P(HelpFileTest, EveryIndexEntryOpensAPage)
     }
 }
 
+// "Language" and "language" side by side are one entry twice over: the
+// index lists each word once, in one spelling.
+TEST_P(HelpFileTest, NoTwoIndexEntriesDifferOnlyByCase)
+{
+    std::map<QString, QString> seen;
+    for (const QString &keyword : help.keywords()) {
+        const auto [at, added] = seen.emplace(keyword.toCaseFolded(), keyword);
+        EXPECT_TRUE(added || at->second == keyword) << qPrintable(at->second) << " and " << qPrintable(keyword);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HelpFileTest, testing::Values(Swedish, English), languageName);
 
 // The identifiers the program's windows, controls and menu items ask for.

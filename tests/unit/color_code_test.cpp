@@ -1,4 +1,5 @@
 #include "main_window/color_code.h"
+
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/instance_guard.h"
 
-#include "support/unprivileged.h"
 #include "support/qt_printers.h"
+#include "support/unprivileged.h"
 
 #include <QFile>
 #include <QLocalServer>

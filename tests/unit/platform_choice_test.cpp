@@ -1,4 +1,5 @@
 #include "app/platform_choice.h"
+
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/settings_store.h"
 
-#include "support/unprivileged.h"
 #include "support/qt_printers.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,5 @@
 #include "app/twips.h"
+
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // desktop whichever way each copy came in, and a clean end.
 
 #include "wayland/sway.h"
+
 #include "support/own_messages.h"
 #include "support/qt_printers.h"
 

@@ -1,7 +1,7 @@
 #include "main_window/qt_color_chooser.h"
 
-#include "support/window_fixture.h"
 #include "support/qt_printers.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QColorDialog>

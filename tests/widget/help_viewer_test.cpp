@@ -6,8 +6,8 @@
 
 #include "language/language_choice.h"
 #include "main_window/main_window.h"
-#include "support/window_fixture.h"
 #include "support/qt_printers.h"
+#include "support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,14 +16,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -33,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace huemark {
@@ -131,7 +136,8 @@ TEST_F(HelpViewerTest, TheContentsOpenOnTheStartPageOfTheCurrentLanguage)
     EXPECT_EQ(help->parent(), window.get()) << "owned by the main window";
     EXPECT_EQ(help->helpFile(), folder.filePath(HelpFile::English));
     EXPECT_EQ(shown(help), u"index.html");
-    EXPECT_EQ(help->windowTitle(), u"Test help contents – Huemark Help");
+    // The start page is the help itself, and the title says so once.
+    EXPECT_EQ(help->windowTitle(), u"Huemark Help");
     EXPECT_EQ(help->currentTab(), HelpViewer::Tab::Contents);
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
@@ -159,7 +165,7 @@ TEST_F(HelpViewerTest, AfterASwitchTheOpenWindowStaysAndTheNextCommandShowsTheOt
     EXPECT_EQ(swedish->helpFile(), folder.filePath(HelpFile::Swedish));
     EXPECT_EQ(shown(swedish), u"index.html");
     EXPECT_EQ(swedish->pageTitle(), u"Testhjälpens innehåll");
-    EXPECT_EQ(swedish->windowTitle(), u"Testhjälpens innehåll – Huemark-hjälp");
+    EXPECT_EQ(swedish->windowTitle(), u"Huemark-hjälp");
     EXPECT_EQ(swedish->geometry(), QRect(40, 50, 700, 500)) << "where the English one was";
     EXPECT_TRUE(english.isNull()) << "one help window at a time";
     EXPECT_EQ(viewers().size(), 1);
@@ -211,6 +217,25 @@ TEST_F(HelpViewerTest, SearchOpensTheIndexWhereTheFirstLettersOfAWordFindItsKeyw
     QTest::keyClick(keyword, Qt::Key_Down);
     EXPECT_EQ(keywords->currentIndex().data().toString(), u"zircon crystals");
     EXPECT_EQ(QApplication::focusWidget(), keyword);
+}
+
+// As the page on using help says: one click on an entry shows its page.
+TEST_F(HelpViewerTest, OneClickOnAnIndexEntryShowsItsPage)
+{
+    start(Language::English);
+    trigger("mnuSok");
+    HelpViewer *help = viewer();
+    auto *keywords = help->findChild<QListView *>(QStringLiteral("helpKeywords"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keywords->model()->rowCount() > 0; }));
+    QModelIndex fireworks;
+    for (int row = 0; row < keywords->model()->rowCount(); ++row) {
+        if (keywords->model()->index(row, 0).data().toString() == u"fireworks")
+            fireworks = keywords->model()->index(row, 0);
+    }
+    ASSERT_TRUE(fireworks.isValid());
+    keywords->scrollTo(fireworks);
+    QTest::mouseClick(keywords->viewport(), Qt::LeftButton, {}, keywords->visualRect(fireworks).center());
+    EXPECT_EQ(shown(help), u"picture.html");
 }
 
 TEST_F(HelpViewerTest, AKeywordOfSeveralPagesLetsTheReaderChoose)
@@ -316,6 +341,101 @@ TEST_F(HelpViewerTest, LinksBackAndForwardMoveBetweenPages)
     QTest::keyClick(help, Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(shown(help), u"picture.html#trails");
 }
+
+// The contents mark the page shown, whatever brought it: a help command on
+// a window that is open already, a link, F1 on a control, Back.
+TEST_F(HelpViewerTest, TheContentsMarkThePageShownAtEveryStep)
+{
+    start(Language::English);
+    trigger("mnuInnehall");
+    HelpViewer *help = viewer();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contentsReady(help); }));
+    const auto marked = [&] { return contents(help)->currentIndex().data().toString(); };
+    ASSERT_EQ(marked(), u"Test help contents");
+
+    trigger("mnuUseHelp");
+    EXPECT_EQ(shown(help), u"using.html");
+    EXPECT_EQ(marked(), u"Using the test help");
+
+    // The link "the File menu" on the start page.
+    trigger("mnuInnehall");
+    auto *page = help->findChild<QTextBrowser *>(QStringLiteral("helpPage"));
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Tab);
+    QTest::keyClick(page, Qt::Key_Return);
+    EXPECT_EQ(shown(help), u"file.html");
+    EXPECT_EQ(marked(), u"Test File menu");
+
+    // F1 on the history list, as context help asks.
+    Help contextHelp(state, system, fakes.messages, folder.path());
+    contextHelp.SetHelpFile(window.get());
+    contextHelp.HelpContext(4);
+    ASSERT_EQ(viewer(), help) << "the open window, reused";
+    EXPECT_EQ(shown(help), u"history.html");
+    EXPECT_EQ(marked(), u"Test history list");
+
+    QTest::keyClick(help, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(shown(help), u"file.html");
+    EXPECT_EQ(marked(), u"Test File menu");
+    QTest::keyClick(help, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(shown(help), u"index.html");
+    EXPECT_EQ(marked(), u"Test help contents");
+}
+
+// The program's own help, with its longest titles.
+class RealHelpTest : public HelpViewerTest, public ::testing::WithParamInterface<qint16>
+{
+protected:
+    void SetUp() override
+    {
+        HelpViewerTest::SetUp();
+        for (const QString &name : {HelpFile::Swedish, HelpFile::English}) {
+            QFile::remove(folder.filePath(name));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(HUEMARK_PROGRAM_DIR) + u'/' + name, folder.filePath(name)));
+        }
+    }
+};
+
+TEST_P(RealHelpTest, EveryContentsTitleCanBeReadWhole)
+{
+    start(GetParam());
+    trigger("mnuInnehall");
+    HelpViewer *help = viewer();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contentsReady(help); }));
+    QHelpContentWidget *tree = contents(help);
+    tree->expandAll();
+    QCoreApplication::processEvents();
+
+    // Every title as wide as it needs to be, and, in the window as it
+    // opens, all of them in sight at once.
+    const std::function<void(const QModelIndex &, bool)> check = [&](const QModelIndex &parent, bool inSight) {
+        for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+            const QModelIndex index = tree->model()->index(row, 0, parent);
+            const QRect place = tree->visualRect(index);
+            EXPECT_GE(place.width(), tree->sizeHintForIndex(index).width()) << index.data().toString().toStdString();
+            if (inSight) {
+                EXPECT_LE(place.right(), tree->viewport()->width()) << index.data().toString().toStdString();
+            }
+            check(index, inSight);
+        }
+    };
+    check(QModelIndex(), true);
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+
+    // A pane made narrow scrolls sideways rather than cut the titles.
+    auto *splitter = help->findChild<QSplitter *>(QStringLiteral("helpSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    splitter->setSizes({60, help->width() - 60});
+    QCoreApplication::processEvents();
+    ASSERT_LT(tree->viewport()->width(), tree->header()->length());
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    check(QModelIndex(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RealHelpTest, ::testing::Values(Language::Swedish, Language::English),
+                         [](const auto &info) { return info.param == Language::Swedish ? "swedish" : "english"; });
 
 TEST_F(HelpViewerTest, QuittingOrClosingTheMainWindowClosesTheHelp)
 {
@@ -502,60 +622,150 @@ TEST_F(HelpViewerTest, ACollectionOfAnotherFolderIsTakenOver)
               folder.filePath(HelpFile::English));
 }
 
-// Every control a user can reach names itself in the program's language.
-TEST_F(HelpViewerTest, EveryControlHasANameInTheCurrentLanguage)
+// The names on every tab of a help window, by object name (or class, for
+// Qt's parts), as a screen reader hears them.
+QMap<QString, QString> accessibleNames(HelpViewer *help)
 {
-    // The names on every tab, by object name (or class, for Qt's parts).
-    const auto names = [](HelpViewer *help) {
-        QMap<QString, QString> found;
-        auto *tabs = help->findChild<QTabWidget *>();
-        for (int tab = 0; tab < tabs->count(); ++tab) {
-            tabs->setCurrentIndex(tab);
-            QList<QWidget *> widgets = help->findChildren<QWidget *>();
-            widgets.prepend(help);
-            for (QWidget *widget : widgets) {
-                if (!widget->isVisibleTo(help) && widget != help)
-                    continue;
-                if (widget->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton *>(widget) && widget != help)
-                    continue;
-                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
-                const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
-                const QString key = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                                   : widget->objectName();
-                EXPECT_FALSE(name.isEmpty()) << key.toStdString();
-                found.insert(key, name);
-            }
+    QMap<QString, QString> found;
+    auto *tabs = help->findChild<QTabWidget *>();
+    const int shown = tabs->currentIndex();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QList<QWidget *> widgets = help->findChildren<QWidget *>();
+        widgets.prepend(help);
+        for (QWidget *widget : widgets) {
+            if (!widget->isVisibleTo(help) && widget != help)
+                continue;
+            if (widget->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton *>(widget) && widget != help)
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+            const QString key = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                               : widget->objectName();
+            EXPECT_FALSE(name.isEmpty()) << key.toStdString();
+            found.insert(key, name);
         }
-        tabs->setCurrentIndex(0);
-        return found;
-    };
-    const auto tabTexts = [](HelpViewer *help) {
-        auto *tabs = help->findChild<QTabWidget *>();
-        QStringList texts;
-        for (int tab = 0; tab < tabs->count(); ++tab)
-            texts.append(tabs->tabText(tab));
-        return texts;
-    };
+    }
+    tabs->setCurrentIndex(shown);
+    return found;
+}
+
+QStringList tabTexts(HelpViewer *help)
+{
+    auto *tabs = help->findChild<QTabWidget *>();
+    QStringList texts;
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        texts.append(tabs->tabText(tab));
+    return texts;
+}
+
+// Every text of the window that is not a page: tabs, buttons, labels, the
+// title, what a screen reader hears.
+QStringList windowTexts(HelpViewer *help)
+{
+    QStringList texts = tabTexts(help);
+    texts << help->windowTitle();
+    for (const QLabel *label : help->findChildren<QLabel *>())
+        texts << label->text();
+    for (const QAbstractButton *button : help->findChildren<QAbstractButton *>())
+        texts << button->text() << button->toolTip();
+    for (const QString &name : accessibleNames(help))
+        texts << name;
+    // In no particular order: showing a tab reorders the widgets.
+    texts.sort();
+    return texts;
+}
+
+// Every control a user can reach names itself in the language of the help
+// it shows, which is the program's when it opens.
+TEST_F(HelpViewerTest, EveryControlHasANameInTheLanguageOfItsHelp)
+{
     start(Language::English);
     trigger("mnuInnehall");
-    HelpViewer *help = viewer();
-    EXPECT_EQ(tabTexts(help), (QStringList{QStringLiteral("&Contents"), QStringLiteral("&Index"), QStringLiteral("&Search")}));
-    const QMap<QString, QString> english = names(help);
-    EXPECT_EQ(english.value(QStringLiteral("helpPage")), u"Help page");
+    HelpViewer *english = viewer();
+    EXPECT_EQ(tabTexts(english), (QStringList{QStringLiteral("&Contents"), QStringLiteral("&Index"), QStringLiteral("&Search")}));
+    const QMap<QString, QString> inEnglish = accessibleNames(english);
+    EXPECT_EQ(inEnglish.value(QStringLiteral("helpPage")), u"Help page");
 
-    // The window's own texts change with the language as soon as the
-    // program's next events are handled.
     trigger("mnuSve");
-    const QStringList swedishTabs{QStringLiteral("&Innehåll"), QStringLiteral("In&dex"), QStringLiteral("&Sök")};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tabTexts(help) == swedishTabs; }, 2000)) << tabTexts(help).join(u' ').toStdString();
-    const QMap<QString, QString> swedish = names(help);
-    EXPECT_EQ(swedish.keys(), english.keys());
+    trigger("mnuInnehall");
+    HelpViewer *swedish = viewer();
+    ASSERT_NE(swedish, english);
+    EXPECT_EQ(tabTexts(swedish), (QStringList{QStringLiteral("&Innehåll"), QStringLiteral("In&dex"), QStringLiteral("&Sök")}));
+    const QMap<QString, QString> inSwedish = accessibleNames(swedish);
+    EXPECT_EQ(inSwedish.keys(), inEnglish.keys());
     for (const char *name : {"helpPage", "helpBack", "helpForward", "helpContents", "helpKeyword", "helpKeywords",
                              "helpTabs", "QLineEdit", "QPushButton"}) {
-        EXPECT_NE(swedish.value(QString::fromLatin1(name)), english.value(QString::fromLatin1(name))) << name;
+        EXPECT_NE(inSwedish.value(QString::fromLatin1(name)), inEnglish.value(QString::fromLatin1(name))) << name;
     }
-    EXPECT_EQ(swedish.value(QStringLiteral("helpPage")), u"Hjälpsida");
+    EXPECT_EQ(inSwedish.value(QStringLiteral("helpPage")), u"Hjälpsida");
 }
+
+struct SwitchCase
+{
+    const char *name;
+    qint16 from;
+    qint16 to;
+    const char *titleSuffix; // of a page other than the start page
+    const char *hits;        // the search's count of what it found
+};
+
+void PrintTo(const SwitchCase &switched, std::ostream *out)
+{
+    *out << switched.name;
+}
+
+class LanguageSwitchTest : public HelpViewerTest, public ::testing::WithParamInterface<SwitchCase>
+{
+};
+
+// The README and the help say so: an open help window stays as it is until
+// the next help command, its tabs, buttons, title, names and search as
+// whole in the language of its pages as before.
+TEST_P(LanguageSwitchTest, LeavesAnOpenHelpWindowWholeInItsLanguage)
+{
+    const SwitchCase &switched = GetParam();
+    start(switched.from);
+    trigger("mnuInnehall");
+    QPointer<HelpViewer> help = viewer();
+    ASSERT_FALSE(help.isNull());
+    QCoreApplication::processEvents();
+    const QStringList before = windowTexts(help);
+
+    trigger(switched.to == Language::Swedish ? "mnuSve" : "mnuEng");
+    // Every window hears of the switch with the next events.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(help.isNull());
+    EXPECT_EQ(windowTexts(help), before);
+
+    // Pages opened in it afterwards, and its search, speak its language too.
+    auto *page = help->findChild<QTextBrowser *>(QStringLiteral("helpPage"));
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Tab);
+    QTest::keyClick(page, Qt::Key_Return);
+    ASSERT_EQ(shown(help), u"file.html");
+    EXPECT_TRUE(help->windowTitle().endsWith(QString::fromUtf8(switched.titleSuffix))) << help->windowTitle().toStdString();
+
+    auto *query = help->findChild<QHelpSearchQueryWidget *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query->isEnabled(); }, 20000));
+    QSignalSpy finished(help->engine().searchEngine(), &QHelpSearchEngine::searchingFinished);
+    auto *field = query->findChild<QLineEdit *>();
+    QTest::keyClicks(field, QStringLiteral("zzzznothing"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(finished.wait(20000));
+    QStringList labels;
+    for (const QLabel *label : help->findChildren<QLabel *>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QString::fromUtf8(switched.hits))) << labels.join(u" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, LanguageSwitchTest,
+                         ::testing::Values(SwitchCase{"swedishWindowInAnEnglishProgram", Language::Swedish,
+                                                      Language::English, " – Huemark-hjälp", "0–0 av 0 träffar"},
+                                           SwitchCase{"englishWindowInASwedishProgram", Language::English,
+                                                      Language::Swedish, " – Huemark Help", "0 - 0 of 0 Hits"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace huemark

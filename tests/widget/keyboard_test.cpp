@@ -8,8 +8,8 @@
 #include "language/language_choice.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
-#include "support/window_fixture.h"
 #include "support/qt_printers.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "support/expected_texts.h"
-#include "support/window_fixture.h"
 #include "support/qt_printers.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QColorDialog>

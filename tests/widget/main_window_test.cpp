@@ -3,8 +3,8 @@
 #include "app/delay_timer.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
-#include "support/window_fixture.h"
 #include "support/qt_printers.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QApplication>

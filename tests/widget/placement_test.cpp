@@ -10,8 +10,8 @@
 #include "placement/qt_window_placement.h"
 #include "placement/window_placement.h"
 #include "support/expected_texts.h"
-#include "support/window_fixture.h"
 #include "support/qt_printers.h"
+#include "support/window_fixture.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -5,8 +5,8 @@
 #include "language/language_choice.h"
 #include "language/language_dialog.h"
 #include "main_window/main_window.h"
-#include "support/window_fixture.h"
 #include "support/qt_printers.h"
+#include "support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
