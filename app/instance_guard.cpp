@@ -26,13 +26,13 @@ constexpr int OwnerPatienceMs = 200;
 // A copy that has just taken the lock starts listening a moment later.
 constexpr int ActivationPatienceMs = 3000;
 
-bool peerIsThisUser(const QLocalSocket &socket)
+bool peerIs(const QLocalSocket &socket, uid_t user)
 {
     struct ucred peer {};
     socklen_t length = sizeof peer;
     if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
         return false;
-    return peer.uid == ::geteuid();
+    return peer.uid == user;
 }
 
 } // namespace
@@ -176,7 +176,7 @@ bool InstanceGuard::listen()
 void InstanceGuard::serve(QLocalSocket *socket)
 {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!peerIsThisUser(*socket)) {
+    if (!peerIs(*socket, m_user)) {
         socket->abort();
         return;
     }

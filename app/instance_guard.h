@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -30,6 +33,9 @@ public:
     ~InstanceGuard() override;
 
     Claim claim();
+    // The user whose copies this one answers: its own. A test stands in
+    // for another user so, as only root could be one.
+    void answerOnly(uid_t user) { m_user = user; }
     // From a second copy: true when the running copy took the request.
     bool requestActivation();
     void release();
@@ -57,6 +63,7 @@ private:
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
+    uid_t m_user = ::geteuid();
 };
 
 } // namespace huemark

@@ -17,8 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <future>
+#include <vector>
 
 namespace huemark {
 namespace {
@@ -196,6 +198,23 @@ struct Malformed
     QByteArray bytes;
 };
 
+// Nothing can make these the request: the running copy drops them as soon
+// as it reads them.
+const Malformed Wrong[] = {
+    {"garbage", QByteArray("\x00\xff\x13garbage\n", 11)},
+    {"overlong", InstanceGuard::ActivateRequest + QByteArray(100000, 'a')},
+    {"otherCommand", QByteArray("huemark quit 1\n")},
+    {"wrongFirstByte", QByteArray("x")},
+};
+
+// A start of the request may still be finished: these wait until their
+// time is up.
+const Malformed Unfinished[] = {
+    {"requestWithoutNewline", InstanceGuard::ActivateRequest.chopped(1)},
+    {"silentPeer", QByteArray()},
+    {"halfThenSilent", InstanceGuard::ActivateRequest.left(5)},
+};
+
 class MalformedRequestTest : public InstanceGuardTest, public ::testing::WithParamInterface<Malformed>
 {
 };
@@ -215,20 +234,78 @@ TEST_P(MalformedRequestTest, IsIgnoredAndTheChannelKeepsWorking)
     EXPECT_EQ(activations.count(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MalformedRequestTest,
-    ::testing::Values(Malformed{"garbage", QByteArray("\x00\xff\x13garbage\n", 11)},
-                      Malformed{"overlong", InstanceGuard::ActivateRequest + QByteArray(100000, 'a')},
-                      Malformed{"requestWithoutNewline", InstanceGuard::ActivateRequest.chopped(1)},
-                      Malformed{"silentPeer", QByteArray()},
-                      Malformed{"halfThenSilent", InstanceGuard::ActivateRequest.left(5)},
-                      Malformed{"otherCommand", QByteArray("huemark quit 1\n")}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Wrong, MalformedRequestTest, ::testing::ValuesIn(Wrong),
+                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Unfinished, MalformedRequestTest, ::testing::ValuesIn(Unfinished),
+                         [](const auto &info) { return info.param.name; });
 
+// Told apart without a clock: a peer that connected before them and says
+// nothing is dropped when its time is up, so every wrong request sent
+// after it is dropped first, unless the running copy merely waits for
+// their time to be up too.
+TEST_F(InstanceGuardTest, AWrongRequestIsDroppedAtOnce)
+{
+    InstanceGuard first(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(first.claim(), Claim::First);
+    const QString path = first.socketPath();
+    std::atomic<int> drops{0};
+    // Which drop it was, first, second, ...; -1 when none came.
+    const auto peer = [&drops, path](const QByteArray &bytes) {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (!socket.waitForConnected(2000))
+            return -1;
+        if (!bytes.isEmpty()) {
+            socket.write(bytes);
+            socket.waitForBytesWritten(2000);
+        }
+        if (socket.state() != QLocalSocket::UnconnectedState && !socket.waitForDisconnected(10000))
+            return -1;
+        return ++drops;
+    };
+
+    auto silent = std::async(std::launch::async, peer, QByteArray());
+    // The running copy has taken it on, and its time runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.findChildren<QLocalSocket *>().size() == 1; }, 5000));
+    std::vector<std::future<int>> wrong;
+    for (const Malformed &request : Wrong)
+        wrong.push_back(std::async(std::launch::async, peer, request.bytes));
+
+    ASSERT_TRUE(finishes(silent));
+    const int silentDropped = silent.get();
+    ASSERT_GT(silentDropped, 0) << "the silent peer was never dropped";
+    for (size_t i = 0; i < wrong.size(); ++i) {
+        ASSERT_TRUE(finishes(wrong[i]));
+        const int dropped = wrong[i].get();
+        EXPECT_GT(dropped, 0) << Wrong[i].name << " was never dropped";
+        EXPECT_LT(dropped, silentDropped) << Wrong[i].name << " stayed until its time was up";
+    }
+}
+
+// Whoever runs the tests: the running copy stands as another user's.
+TEST_F(InstanceGuardTest, ACopyOfAnotherUserGetsNoAnswer)
+{
+    InstanceGuard first(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(first.claim(), Claim::First);
+    first.answerOnly(::geteuid() + 1);
+    QSignalSpy activations(&first, &InstanceGuard::activationRequested);
+
+    InstanceGuard second(dir.path(), QStringLiteral("_0"));
+    ASSERT_EQ(second.claim(), Claim::AlreadyRunning);
+    EXPECT_FALSE(activateFromAnotherThread(second)) << "the other user's request was answered";
+    EXPECT_EQ(activations.count(), 0);
+
+    // Its own user's copies it answers.
+    first.answerOnly(::geteuid());
+    EXPECT_TRUE(activateFromAnotherThread(second));
+    EXPECT_EQ(activations.count(), 1);
+}
+
+// The same with a real other user, which needs root to play.
 TEST_F(InstanceGuardTest, AnotherUserCannotReachTheRunningCopy)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as another user";
+        GTEST_SKIP() << "needs root to act as another user; ACopyOfAnotherUserGetsNoAnswer stands in";
     InstanceGuard first(dir.path(), QStringLiteral("_0"));
     ASSERT_EQ(first.claim(), Claim::First);
     QSignalSpy activations(&first, &InstanceGuard::activationRequested);
