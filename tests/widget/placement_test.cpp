@@ -33,11 +33,11 @@ using Call = FakeWindowPlacement::Call;
 
 const QString OnTopPath = FakeStore::path(Settings::onTop());
 
-// The middle of the screen, with a pixel's leeway for the halves that twips
-// round away.
-void expectCentred(const QWidget &window)
+// The middle of the screen (the window's own unless told), with a pixel's
+// leeway for the halves that twips round away.
+void expectCentred(const QWidget &window, const QScreen *on = nullptr)
 {
-    const QRect screen = window.screen()->geometry();
+    const QRect screen = (on ? on : window.screen())->geometry();
     const QRect outer = window.frameGeometry();
     EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1) << outer.x() << " in " << screen.width();
     EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1) << outer.y() << " in " << screen.height();
@@ -165,6 +165,76 @@ TEST(CenterFormTest, AShownWindowMovesAtOnce)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     CenterForm(&window);
     expectCentred(window);
+}
+
+// --- Two screens -------------------------------------------------------------
+//
+// On the offscreen platform with a second screen beside the first, lower
+// and of another size (the ctest entry "widget_two_screens"): a window is
+// centred on the screen it is on, not on the first one, and not as if its
+// screen began where the first does.
+
+class TwoScreensTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::screens().size(), 2) << "run through ctest as widget_two_screens";
+        second = QGuiApplication::screens().at(1);
+        ASSERT_NE(second, QGuiApplication::primaryScreen());
+        ASSERT_NE(second->geometry().topLeft(), QPoint(0, 0));
+        ASSERT_NE(second->geometry().size(), QGuiApplication::primaryScreen()->geometry().size());
+    }
+
+    QScreen *second = nullptr;
+};
+
+TEST_F(TwoScreensTest, AWindowOnTheSecondScreenAppearsInItsMiddle)
+{
+    QWidget window;
+    window.setScreen(second);
+    window.setFixedSize(201, 99);
+    CenterForm(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.screen(), second);
+    expectCentred(window, second);
+}
+
+TEST_F(TwoScreensTest, AShownWindowOnTheSecondScreenMovesToItsMiddle)
+{
+    QWidget window;
+    window.setFixedSize(120, 80);
+    window.setScreen(second);
+    window.move(second->geometry().topLeft() + QPoint(5, 7));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.screen(), second);
+    CenterForm(&window);
+    expectCentred(window, second);
+}
+
+TEST_F(TwoScreensTest, TheAboutBoxOpensInTheMiddleOfTheMainWindowsScreen)
+{
+    FakeServices fakes;
+    ProgramState state{Language::English, false};
+    ScriptedChooser dialog;
+    MainWindow window(state, fakes.services, &dialog);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Moved over to the second screen, as a person drags it.
+    window.move(second->geometry().topLeft() + QPoint(30, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.screen() == second; }));
+
+    bool seen = false;
+    ModalAnswer<AboutBox> answer([&](AboutBox *box) {
+        seen = true;
+        EXPECT_EQ(box->screen(), second);
+        expectCentred(*box, second);
+        child<QPushButton>(*box, "Command1")->click();
+    });
+    child(window, "mnuOm")->trigger();
+    EXPECT_TRUE(seen);
 }
 
 // --- Always on top through the main window ----------------------------------
