@@ -18,6 +18,8 @@ const QString MaximizeHorizontally = QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HOR
 const QString MaximizeVertically = QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT");
 const QString Close = QStringLiteral("_NET_WM_ACTION_CLOSE");
 const QString AllowedActions = QStringLiteral("_NET_WM_ALLOWED_ACTIONS");
+const QString WindowState = QStringLiteral("_NET_WM_STATE");
+const QString SkipTaskbar = QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR");
 
 class WindowManagerTest : public ::testing::Test
 {
@@ -74,6 +76,36 @@ TEST_F(WindowManagerTest, TheLanguageDialogCannotBeClosedFromItsFrame)
     EXPECT_FALSE(actions.contains(Close)) << actions.join(u' ').toStdString();
     for (const QString &action : {Minimize, MaximizeHorizontally, MaximizeVertically})
         EXPECT_FALSE(actions.contains(action)) << action.toStdString();
+}
+
+// The language dialog and the About box stay out of the taskbar, as
+// dialogs of the main window; the main window is in it.
+TEST_F(WindowManagerTest, OnlyTheMainWindowIsInTheTaskbar)
+{
+    const auto inTaskbar = [&](const QString &window) {
+        return !metacity->property(window, WindowState).contains(SkipTaskbar);
+    };
+    Huemark program(*metacity, home);
+    const QString dialog = metacity->waitForWindow(LanguageDialog, program.pid());
+    ASSERT_FALSE(dialog.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !inTaskbar(dialog); }))
+        << "the language dialog is in the taskbar: " << metacity->property(dialog, WindowState).join(u' ').toStdString();
+
+    // English, OK.
+    ASSERT_TRUE(metacity->activate(dialog));
+    metacity->key({QStringLiteral("Return")});
+    const QString window = program.mainWindow();
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_TRUE(inTaskbar(window));
+
+    ASSERT_TRUE(metacity->activate(window));
+    metacity->key({QStringLiteral("alt+h")});
+    metacity->key({QStringLiteral("a")});
+    const QString about = metacity->waitForWindow(QStringLiteral("^About$"), program.pid());
+    ASSERT_FALSE(about.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !inTaskbar(about); }))
+        << "the About box is in the taskbar: " << metacity->property(about, WindowState).join(u' ').toStdString();
+    EXPECT_TRUE(inTaskbar(window));
 }
 
 } // namespace
