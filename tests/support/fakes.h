@@ -124,13 +124,15 @@ public:
     std::function<void(const Call &)> onCall;
 };
 
-// Timers that fire only when the test advances the clock.
+// Timers that fire only when the test advances the clock. As with Qt's, a
+// callback runs unless the context it was given has gone; one given no
+// context always runs.
 class FakeTimer final : public DelayTimer
 {
 public:
     void start(std::chrono::milliseconds delay, const QObject *context, std::function<void()> callback) override
     {
-        pending.push_back({now + delay, context, std::move(callback)});
+        pending.push_back({now + delay, context, context != nullptr, std::move(callback)});
     }
     void advance(std::chrono::milliseconds by)
     {
@@ -140,10 +142,12 @@ public:
             for (auto it = pending.begin(); it != pending.end(); ++it) {
                 if (it->due <= now) {
                     auto callback = std::move(it->callback);
-                    const bool alive = !it->context.isNull();
+                    const bool alive = !it->bound || !it->context.isNull();
                     pending.erase(it);
-                    if (alive)
+                    if (alive) {
+                        ++ran;
                         callback();
+                    }
                     fired = true;
                     break;
                 }
@@ -155,10 +159,13 @@ public:
     {
         std::chrono::milliseconds due;
         QPointer<const QObject> context;
+        bool bound;
         std::function<void()> callback;
     };
     std::chrono::milliseconds now{0};
     std::vector<Pending> pending;
+    // Callbacks that have run.
+    int ran = 0;
 };
 
 // A colour dialog whose user is a script.

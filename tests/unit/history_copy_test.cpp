@@ -168,6 +168,10 @@ TEST_F(HistoryCopyTest, TheReceiptIsWhatTheListShowsAndWhatAScreenReaderReads)
         EXPECT_EQ(history.index(1).data(role).toString(), u"#000004") << "role " << role;
 }
 
+// A restore that ran for a list that is gone would write to freed memory,
+// which only the sanitizers see for certain: the unit tests run again under
+// AddressSanitizer in ./dev test's second stage (the "sanitized" label).
+// What shows without them is whether the restore ran at all.
 TEST_F(HistoryCopyTest, AReceiptWhoseListIsGoneNeverEnds)
 {
     auto gone = std::make_unique<HistoryModel>();
@@ -178,7 +182,8 @@ TEST_F(HistoryCopyTest, AReceiptWhoseListIsGoneNeverEnds)
     ASSERT_EQ(timer.pending.size(), 1u);
 
     gone.reset();
-    timer.advance(2s); // under AddressSanitizer a restore of the dead list would be reported
+    timer.advance(2s);
+    EXPECT_EQ(timer.ran, 0) << "the receipt of a list that is gone was ended";
     EXPECT_TRUE(timer.pending.empty());
 }
 

@@ -225,12 +225,34 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemHasAName)
     }
 }
 
+// Qt's own timers, counting the callbacks that run.
+class CountingTimer final : public DelayTimer
+{
+public:
+    void start(std::chrono::milliseconds delay, const QObject *context, std::function<void()> callback) override
+    {
+        m_timer.start(delay, context, [this, callback = std::move(callback)] {
+            ++ran;
+            callback();
+        });
+    }
+
+    int ran = 0;
+
+private:
+    QtDelayTimer m_timer;
+};
+
 // With Qt's own timers, as the program runs: the receipt's restore must not
-// outlive the window, which an ordinary exit destroys at any moment.
+// outlive the window, which an ordinary exit destroys at any moment. A
+// restore that ran then would write to a history that is gone, which only
+// the sanitizers see for certain: the widget tests run again under
+// AddressSanitizer in ./dev test's second stage (the "sanitized" label).
+// What shows without them is whether the restore ran at all.
 TEST(MainWindowLifetimeTest, AWindowDestroyedDuringAReceiptLeavesNothingToFire)
 {
     FakeServices fakes;
-    QtDelayTimer timer;
+    CountingTimer timer;
     Services services{fakes.store, fakes.clipboard, fakes.messages, fakes.title,   timer,
                       fakes.terminator, fakes.placement, fakes.version, fakes.help, fakes.services.programFolder};
     ProgramState state{100, false};
@@ -242,11 +264,16 @@ TEST(MainWindowLifetimeTest, AWindowDestroyedDuringAReceiptLeavesNothingToFire)
     window->historyView()->setCurrentIndex(window->history().index(0));
     QTest::keyClick(window->historyView(), Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(window->history().text(0), u"Kopierad");
+    // Started after the receipt's, with its delay: once this has fired, so
+    // would the receipt's restore have.
+    bool pastTheReceipt = false;
+    const QObject probe;
+    QtDelayTimer().start(HistoryCopy::ReceiptTime, &probe, [&] { pastTheReceipt = true; });
 
     window.reset();
-    // Past the end of the receipt: a restore that fired now would reach a
-    // history that is gone (AddressSanitizer reports it).
-    QTest::qWait(int(HistoryCopy::ReceiptTime.count()) + 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pastTheReceipt; }, int(HistoryCopy::ReceiptTime.count()) + 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timer.ran, 0) << "the receipt of a window that is gone was ended";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"#000001");
 }
 
