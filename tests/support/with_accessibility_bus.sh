@@ -68,7 +68,8 @@ done
 dbus-daemon --session --nofork --print-address=1 --address="unix:path=$work/session-bus" >"$work/bus-address" 2>"$work/bus.log" &
 bus=$!
 tries=0
-until grep -q . "$work/bus-address" 2>/dev/null; do
+# The address comes with a newline once it is whole.
+until [ "$(wc -l <"$work/bus-address")" -ge 1 ]; do
     kill -0 "$bus" 2>/dev/null || { cat "$work/bus.log" >&2; echo "the session bus did not start" >&2; exit 1; }
     tries=$((tries + 1))
     [ "$tries" -lt 200 ] || { echo "the session bus did not start" >&2; exit 1; }
