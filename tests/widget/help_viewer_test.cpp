@@ -729,6 +729,9 @@ TEST_P(LanguageSwitchTest, LeavesAnOpenHelpWindowWholeInItsLanguage)
     trigger("mnuInnehall");
     QPointer<HelpViewer> help = viewer();
     ASSERT_FALSE(help.isNull());
+    // A new window's engine indexes the words (or checks its index) once
+    // the events go on; the search field is enabled until that starts.
+    QSignalSpy indexed(help->engine().searchEngine(), &QHelpSearchEngine::indexingFinished);
     QCoreApplication::processEvents();
     const QStringList before = windowTexts(help);
 
@@ -748,7 +751,8 @@ TEST_P(LanguageSwitchTest, LeavesAnOpenHelpWindowWholeInItsLanguage)
     EXPECT_TRUE(help->windowTitle().endsWith(QString::fromUtf8(switched.titleSuffix))) << help->windowTitle().toStdString();
 
     auto *query = help->findChild<QHelpSearchQueryWidget *>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return query->isEnabled(); }, 20000));
+    ASSERT_TRUE(indexed.count() > 0 || indexed.wait(20000));
+    ASSERT_TRUE(query->isEnabled());
     QSignalSpy finished(help->engine().searchEngine(), &QHelpSearchEngine::searchingFinished);
     auto *field = query->findChild<QLineEdit *>();
     QTest::keyClicks(field, QStringLiteral("zzzznothing"));
