@@ -1,5 +1,7 @@
 #include "main_window/color_notation.h"
 
+#include "support/value_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace huemark {
@@ -13,6 +15,11 @@ struct NotationCase
     const char *rgb;
     const char *hsl;
 };
+
+void PrintTo(const NotationCase &c, std::ostream *out)
+{
+    *out << c.hexUpper;
+}
 
 class NotationTest : public ::testing::TestWithParam<NotationCase>
 {
@@ -74,6 +81,11 @@ struct ContrastCase
     ContrastLevel normalOnBlack;
     ContrastLevel largeOnBlack;
 };
+
+void PrintTo(const ContrastCase &c, std::ostream *out)
+{
+    PrintTo(c.color, out);
+}
 
 class ContrastTest : public ::testing::TestWithParam<ContrastCase>
 {
