@@ -45,7 +45,7 @@ TEST_F(DamagedStoreTest, AFileOfGarbageAsksForTheLanguageAndIsReplacedByAGoodOne
     display.key({QStringLiteral("Return")}); // English
     ASSERT_FALSE(program.mainWindow().isEmpty());
     pick(program, QStringLiteral("#334455"), true);
-    ASSERT_TRUE(waitForSixteenSlots(home));
+    ASSERT_TRUE(waitForStoredSlot(home, 0, qRgb(0x33, 0x44, 0x55)));
     exitThroughTheMenu(program);
     ASSERT_TRUE(program.waitForExit());
     EXPECT_EQ(program.exitCode(), 0);
@@ -72,10 +72,15 @@ TEST_F(DamagedStoreTest, HandEditedValuesFallBackOneByOneAndTheRestIsKept)
     EXPECT_FALSE(display.property(window, QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
         << "\"maybe\" was taken for on";
 
-    // The two stored characters replace the slot's red and green only.
-    pick(program, QStringLiteral("#000000"));
-    ASSERT_TRUE(waitForSixteenSlots(home));
-    EXPECT_EQ(home.stored(QStringLiteral("Colors/3")), QString::fromLatin1("ab\xff\0", 4));
+    // The two stored characters replace the slot's red and green only: the
+    // dialog offers a+b on white's blue in the custom cell of slot 3 (the
+    // second row, the second column), and picking it gives that code. The
+    // slot itself is left as it was stored, as the user did not change it.
+    ASSERT_FALSE(openColorDialog(program).isEmpty());
+    display.key({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("space"),
+                 QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#6162FF"; })) << display.clipboard().toStdString();
+    EXPECT_EQ(home.stored(QStringLiteral("Colors/3")), u"ab");
     exitThroughTheMenu(program);
     ASSERT_TRUE(program.waitForExit());
 
