@@ -14,12 +14,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,14 +115,24 @@ Snapshot readSnapshot(const QString &path)
     return snapshot;
 }
 
-// QSettings parses files, not bytes: the bytes read go through a private
-// temporary file, so that QSettings never opens the store itself.
+// QSettings parses files, not bytes: the bytes read go through a file in
+// memory, so that QSettings never opens the store itself and nothing is
+// left anywhere when the program is killed. QSettings keeps what it parsed
+// by the file's name and parses it again only when its size or time
+// differs; the name of a descriptor comes back, so each file gets a time
+// of its own.
 QSettings::Status parse(const QByteArray &bytes, Values &values)
 {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/huemark-settings-XXXXXX.conf"));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+    static qint64 serial = 0;
+    const int fd = ::memfd_create("huemark-settings", MFD_CLOEXEC);
+    if (fd < 0)
         return QSettings::AccessError;
-    return readAll(file.fileName(), values);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(++serial), 0}};
+    QSettings::Status status = QSettings::AccessError;
+    if (::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::futimens(fd, times) == 0)
+        status = readAll(QStringLiteral("/proc/self/fd/%1").arg(fd), values);
+    ::close(fd);
+    return status;
 }
 
 // The file a save replaces: the store itself, or what its links lead to.
