@@ -267,22 +267,30 @@ TEST_F(StoreInputTest, ASaveKeepsTheModeOfAPlainFile)
     EXPECT_EQ(modeOf(file), mode_t(0600));
 }
 
+// A save by a user other than root, which ignores permissions, as the
+// store's own user would try it: true when it failed saying "permission
+// denied", and nothing else.
+bool failsAsPermissionDenied()
+{
+    return testing::runUnprivileged([] {
+               Said said;
+               QtSettingsStore store{App};
+               store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
+               if (store.commit() || said.lines().size() != 1)
+                   return 1;
+               const QString line = said.lines().first();
+               return line.contains(QStringLiteral("permission denied")) && !line.contains(QStringLiteral("locked")) ? 0 : 2;
+           })
+        == 0;
+}
+
 TEST_F(StoreInputTest, AFileTheUserMadeReadOnlyStaysAsItIs)
 {
     writeFile(file, "[Option]\nLanguage=0\n");
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0777), 0);
-
-    const int result = testing::runUnprivileged([] {
-        Said said;
-        QtSettingsStore store{App};
-        store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
-        if (store.commit())
-            return 1;
-        return said.lines().size() == 1 && said.lines().first().contains(QStringLiteral("permission denied")) ? 0 : 2;
-    });
-    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(failsAsPermissionDenied());
     EXPECT_EQ(bytesOf(file), QByteArray("[Option]\nLanguage=0\n"));
 }
 
@@ -291,19 +299,8 @@ TEST_F(StoreInputTest, AFolderThatCannotBeWrittenIsSaidToBeSo)
     writeFile(file, "[Option]\nLanguage=0\n");
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0555), 0);
-
-    const int result = testing::runUnprivileged([] {
-        Said said;
-        QtSettingsStore store{App};
-        store.save(QStringLiteral("Option"), QStringLiteral("Language"), QStringLiteral("100"));
-        if (store.commit())
-            return 1;
-        const QString line = said.lines().value(0);
-        return said.lines().size() == 1 && line.contains(QStringLiteral("permission denied")) && !line.contains(QStringLiteral("locked"))
-                   ? 0
-                   : 2;
-    });
-    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(failsAsPermissionDenied());
+    EXPECT_EQ(bytesOf(file), QByteArray("[Option]\nLanguage=0\n"));
 }
 
 // A lock written by a copy on another machine that shares the home folder.
