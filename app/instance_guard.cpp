@@ -129,10 +129,12 @@ QString InstanceGuard::defaultFolder()
     const QString temporary = qEnvironmentVariable("TMPDIR");
     const PrivateFolder::Choice choice = PrivateFolder::choose(
         qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::isAbsolutePath(temporary) ? temporary : QStringLiteral("/tmp"));
+    // Without XDG_RUNTIME_DIR the program's own folder is the documented
+    // place; one that is set and cannot serve is worth a line.
     if (choice.folder.isEmpty())
         qCWarning(lcApp, "no private folder for the single-copy lock (%s); this copy runs unguarded",
                   qPrintable(choice.problem));
-    else if (!choice.problem.isEmpty())
+    else if (!choice.problem.isEmpty() && qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         qCWarning(lcApp, "the runtime folder cannot be used (%s); the single-copy lock is in %s",
                   qPrintable(choice.problem), qPrintable(choice.folder));
     return choice.folder;

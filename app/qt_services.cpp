@@ -9,7 +9,7 @@ namespace huemark {
 QtClipboard::QtClipboard()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::changed, clipboard, [this, clipboard](QClipboard::Mode mode) {
+    QObject::connect(clipboard, &QClipboard::changed, &m_watching, [this, clipboard](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
             m_held.clear();
     });

@@ -3,6 +3,8 @@
 #include "app/clipboard.h"
 #include "app/message_boxes.h"
 
+#include <QObject>
+
 namespace huemark {
 
 class QtClipboard final : public Clipboard
@@ -19,6 +21,8 @@ public:
 
 private:
     QString m_held;
+    // Ends the watch on the clipboard with this object.
+    QObject m_watching;
 };
 
 class QtMessageBoxes final : public MessageBoxes

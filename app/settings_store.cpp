@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace huemark {
@@ -236,6 +237,19 @@ QString folderProblem(const QString &folder)
     return QStringLiteral("its folder cannot be made");
 }
 
+bool diskIsFull(const QString &file)
+{
+    struct statvfs space {};
+    return ::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &space) == 0 && space.f_bavail == 0;
+}
+
+// Why a new file could not be written, or did not read back whole: a full
+// disk when the file system says so, else nothing more is known.
+QString writeProblem(const QString &file, const char *otherwise)
+{
+    return diskIsFull(file) ? QStringLiteral("no space left on device") : QString::fromLatin1(otherwise);
+}
+
 QByteArray streamed(const QVariant &value)
 {
     QByteArray bytes;
@@ -386,7 +400,7 @@ bool QtSettingsStore::commit()
             out.sync();
             if (out.status() != QSettings::NoError) {
                 QFile::remove(saving);
-                return failed(QStringLiteral("writing failed"));
+                return failed(writeProblem(target, "writing failed"));
             }
         }
         if (current.mode != 0)
@@ -397,7 +411,7 @@ bool QtSettingsStore::commit()
         if (!QFile::rename(saving, checking) || readAll(checking, readBack) != QSettings::NoError) {
             QFile::remove(saving);
             QFile::remove(checking);
-            return failed(QStringLiteral("the new file did not read back whole; is the disk full?"));
+            return failed(writeProblem(target, "the new file did not read back whole"));
         }
         QStringList lost;
         for (auto it = whole.begin(); it != whole.end(); ++it) {
@@ -405,7 +419,7 @@ bool QtSettingsStore::commit()
                 continue;
             if (m_unsaved.contains(it.key()) || attempt > 0) {
                 QFile::remove(checking);
-                return failed(QStringLiteral("the new file did not read back whole; is the disk full?"));
+                return failed(writeProblem(target, "the new file did not read back whole"));
             }
             lost.append(it.key());
         }

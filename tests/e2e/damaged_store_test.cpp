@@ -60,7 +60,7 @@ TEST_F(DamagedStoreTest, HandEditedValuesFallBackOneByOneAndTheRestIsKept)
 {
     // A language the program never writes, an on-top text that is neither
     // of its two, one slot of two characters; and a note of the user's.
-    home.writeStore("[Option]\nLanguage=42\nOnTop=maybe\n[Colors]\n3=ab\n[Notes]\nmine=keep me\n");
+    home.writeStore("[Option]\nLanguage=42\nOnTop=maybe\n[Colors]\n0=ab\n[Notes]\nmine=keep me\n");
 
     Huemark program(display, home);
     const QString question = display.waitForWindow(LanguageDialog, program.pid());
@@ -73,14 +73,14 @@ TEST_F(DamagedStoreTest, HandEditedValuesFallBackOneByOneAndTheRestIsKept)
         << "\"maybe\" was taken for on";
 
     // The two stored characters replace the slot's red and green only: the
-    // dialog offers a+b on white's blue in the custom cell of slot 3 (the
-    // second row, the second column), and picking it gives that code. The
-    // slot itself is left as it was stored, as the user did not change it.
-    ASSERT_FALSE(openColorDialog(program).isEmpty());
-    display.key({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("space"),
-                 QStringLiteral("Return")});
-    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#6162FF"; })) << display.clipboard().toStdString();
-    EXPECT_EQ(home.stored(QStringLiteral("Colors/3")), u"ab");
+    // dialog shows a and b on white's blue in the first custom cell. A pick
+    // that leaves the custom colours alone keeps the slot as it was stored.
+    const QString dialog = openColorDialog(program);
+    ASSERT_FALSE(dialog.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return display.countPixels(dialog, qRgb(0x61, 0x62, 0xff)) > 0; }));
+    display.key({QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#000000"; })) << display.clipboard().toStdString();
+    EXPECT_EQ(home.stored(QStringLiteral("Colors/0")), u"ab");
     exitThroughTheMenu(program);
     ASSERT_TRUE(program.waitForExit());
 
@@ -106,12 +106,13 @@ TEST_F(DamagedStoreTest, AStoreThatCannotBeWrittenIsSaidOnceASaveAndTheProgramGo
     display.key({QStringLiteral("Return")});
     ASSERT_FALSE(program.mainWindow().isEmpty());
 
-    pick(program, QStringLiteral("#00ff80"));
+    // Each pick adds a custom colour, so each has something to save.
+    pick(program, QStringLiteral("#00ff80"), true);
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#00FF80"; }));
     EXPECT_TRUE(waitFor([&] { return home.errorLines().filter(QStringLiteral("cannot save settings")).size() == 1; }))
         << home.errorLines().join(u'\n').toStdString();
     // A second pick works as the first did.
-    pick(program, QStringLiteral("#123456"));
+    pick(program, QStringLiteral("#123456"), true);
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#123456"; }));
     exitThroughTheMenu(program);
     ASSERT_TRUE(program.waitForExit());
