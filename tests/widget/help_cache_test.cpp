@@ -77,7 +77,8 @@ protected:
         return file.open(QIODevice::WriteOnly) && file.write("the user's own") > 0;
     }
 
-    // Everything below the root but the cache's help folder, with sizes.
+    // Everything below the root but the cache's help folder, files with
+    // their sizes (a folder's size is the file system's own business).
     QStringList outsideTheCache() const
     {
         QStringList found;
@@ -87,7 +88,9 @@ protected:
             const QString path = it.next();
             if (path == cache || path.startsWith(cache + u'/'))
                 continue;
-            found << QDir(root.path()).relativeFilePath(path) + u' ' + QString::number(it.fileInfo().size());
+            const QFileInfo info = it.fileInfo();
+            found << QDir(root.path()).relativeFilePath(path) + u' '
+                         + (info.isDir() && !info.isSymLink() ? QStringLiteral("folder") : QString::number(info.size()));
         }
         found.sort();
         return found;
