@@ -37,6 +37,21 @@ bool onXWayland()
 
 } // namespace
 
+bool handOverAfterDisplayLoss(const QString &heldText)
+{
+    const QString wlCopy = onXWayland() ? QStandardPaths::findExecutable(QStringLiteral("wl-copy")) : QString();
+    if (heldText.isEmpty() || wlCopy.isEmpty())
+        return false;
+    // Never destroyed: that would kill it, and with it the text.
+    auto *process = new QProcess;
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(wlCopy, {QStringLiteral("--"), heldText});
+    return process->waitForFinished(KeeperPatienceMs) && process->exitStatus() == QProcess::NormalExit
+        && process->exitCode() == 0;
+}
+
 QString clipboardKeeperPath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/huemark-keep-clipboard");

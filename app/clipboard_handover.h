@@ -17,6 +17,12 @@ namespace huemark {
 // one line on standard error when the text goes with the program.
 void handOverClipboard(const QString &keeperPath);
 
+// When the display has gone away (its connection broke), nothing can be
+// asked of it. Through XWayland the Wayland desktop itself may still be
+// there: then wl-copy takes over the text the program held, as it would
+// at an ordinary end. True when it did.
+bool handOverAfterDisplayLoss(const QString &heldText);
+
 // The keeper lies in the program's own folder.
 QString clipboardKeeperPath();
 

@@ -1,18 +1,25 @@
 #include "app/instance_guard.h"
 
 #include "app/logging.h"
+#include "app/system_errors.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QSocketNotifier>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 
@@ -25,6 +32,18 @@ constexpr int RequestTimeoutMs = 2000;
 constexpr int OwnerPatienceMs = 200;
 // A copy that has just taken the lock starts listening a moment later.
 constexpr int ActivationPatienceMs = 3000;
+
+// A folder only this user can enter. Why not, when it is not.
+QString privacyProblem(const struct stat &info)
+{
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    if (info.st_mode & 077)
+        return QStringLiteral("others can enter it");
+    return {};
+}
 
 bool peerIs(const QLocalSocket &socket, uid_t user)
 {
@@ -40,11 +59,13 @@ bool peerIs(const QLocalSocket &socket, uid_t user)
 const QByteArray InstanceGuard::ActivateRequest = QByteArrayLiteral("huemark activate 1\n");
 const QByteArray InstanceGuard::ActivateReply = QByteArrayLiteral("ok\n");
 
-InstanceGuard::InstanceGuard(const QString &folder, const QString &sessionKey, QObject *parent)
-    : QObject(parent),
-      m_lockPath(QDir(folder).filePath(QStringLiteral("huemark-%1.lock").arg(sessionKey))),
-      m_socketPath(QDir(folder).filePath(QStringLiteral("huemark-%1.socket").arg(sessionKey)))
+InstanceGuard::InstanceGuard(const QString &folder, const QString &sessionKey, QObject *parent) : QObject(parent)
 {
+    // Never a path relative to wherever the program was started.
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return;
+    m_lockPath = QDir(folder).filePath(QStringLiteral("huemark-%1.lock").arg(sessionKey));
+    m_socketPath = QDir(folder).filePath(QStringLiteral("huemark-%1.socket").arg(sessionKey));
 }
 
 InstanceGuard::~InstanceGuard()
@@ -52,9 +73,71 @@ InstanceGuard::~InstanceGuard()
     release();
 }
 
+PrivateFolder::Choice PrivateFolder::choose(const QString &runtime, const QString &temporary)
+{
+    Choice choice;
+    if (!runtime.isEmpty()) {
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(runtime);
+        if (!QDir::isAbsolutePath(runtime)) {
+            choice.problem = QStringLiteral("XDG_RUNTIME_DIR is not an absolute path");
+        } else if (::stat(path.constData(), &info) != 0 && (errno != ENOENT || ::mkdir(path.constData(), 0700) != 0
+                                                            || ::stat(path.constData(), &info) != 0)) {
+            choice.problem = runtime + QStringLiteral(": ") + systemError(errno);
+        } else if (const QString problem = privacyProblem(info); !problem.isEmpty()) {
+            choice.problem = runtime + QStringLiteral(": ") + problem;
+        } else {
+            choice.folder = runtime;
+            return choice;
+        }
+    } else {
+        choice.problem = QStringLiteral("XDG_RUNTIME_DIR is not set");
+    }
+
+    // A folder of the program's own, where other users can make files too:
+    // what is there already must be this user's own folder, not a link.
+    const QString own = QDir::cleanPath(temporary) + QStringLiteral("/huemark-%1").arg(::geteuid());
+    const QByteArray path = QFile::encodeName(own);
+    struct stat info {};
+    if (!QDir::isAbsolutePath(temporary)) {
+        choice.problem += QStringLiteral(", and the temporary folder is not an absolute path");
+        return choice;
+    }
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        choice.problem += QStringLiteral(", and ") + own + QStringLiteral(" cannot be made: ") + systemError(errno);
+        return choice;
+    }
+    if (::lstat(path.constData(), &info) != 0) {
+        choice.problem += QStringLiteral(", and ") + own + QStringLiteral(": ") + systemError(errno);
+        return choice;
+    }
+    // Made by this user with a looser mask, or opened since: it is ours to close.
+    if (S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) && ::chmod(path.constData(), 0700) == 0)
+        info.st_mode &= ~mode_t(077);
+    if (const QString problem = privacyProblem(info); !problem.isEmpty()) {
+        choice.problem += QStringLiteral(", and ") + own + QStringLiteral(": ") + problem;
+        return choice;
+    }
+    choice.folder = own;
+    return choice;
+}
+
 QString InstanceGuard::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Not $TMPDIR when it is relative: never a folder that depends on where
+    // the program was started.
+    const QString temporary = qEnvironmentVariable("TMPDIR");
+    const PrivateFolder::Choice choice = PrivateFolder::choose(
+        qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::isAbsolutePath(temporary) ? temporary : QStringLiteral("/tmp"));
+    // Without XDG_RUNTIME_DIR the program's own folder is the documented
+    // place; one that is set and cannot serve is worth a line.
+    if (choice.folder.isEmpty())
+        qCWarning(lcApp, "no private folder for the single-copy lock (%s); this copy runs unguarded",
+                  qPrintable(choice.problem));
+    else if (!choice.problem.isEmpty() && qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        qCWarning(lcApp, "the runtime folder cannot be used (%s); the single-copy lock is in %s",
+                  qPrintable(choice.problem), qPrintable(choice.folder));
+    return choice.folder;
 }
 
 QString InstanceGuard::defaultSessionKey()
@@ -86,6 +169,8 @@ QString InstanceGuard::defaultSessionKey()
 
 InstanceGuard::Claim InstanceGuard::claim()
 {
+    if (m_lockPath.isEmpty())
+        return Claim::Unguarded;
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     // A live owner is never stale, however long it has run; a dead one is
     // recognised by its process id at once.
@@ -96,7 +181,8 @@ InstanceGuard::Claim InstanceGuard::claim()
     }
 
     if (m_lock->error() != QLockFile::LockFailedError) {
-        qCWarning(lcApp, "cannot create %s; not checking for another running copy", qPrintable(m_lockPath));
+        qCWarning(lcApp, "cannot create %s (%s); not checking for another running copy", qPrintable(m_lockPath),
+                  m_lock->error() == QLockFile::PermissionError ? "permission denied" : "the lock cannot be made");
         m_lock.reset();
         return Claim::Unguarded;
     }
@@ -104,11 +190,20 @@ InstanceGuard::Claim InstanceGuard::claim()
     // Qt never judges a lock it cannot read as stale. A copy that has just
     // made its lock writes its name in at once: given that moment, a lock
     // that still names nobody, with nobody answering behind it, is debris.
-    const auto namesAnOwner = [this] {
-        qint64 pid = 0;
-        QString host, application;
-        return m_lock->getLockInfo(&pid, &host, &application);
-    };
+    // Nor does Qt judge a lock that names another machine, whose processes
+    // it cannot see (a runtime folder shared, the host renamed): whoever
+    // runs here answers on the socket, so a lock with nobody behind it is
+    // debris too.
+    qint64 pid = 0;
+    QString host, application;
+    const auto namesAnOwner = [&] { return m_lock->getLockInfo(&pid, &host, &application); };
+    if (namesAnOwner() && !host.isEmpty() && host != QSysInfo::machineHostName() && !reachable()) {
+        m_lock->removeStaleLockFile();
+        if (m_lock->tryLock(0)) {
+            listen();
+            return Claim::First;
+        }
+    }
     if (!namesAnOwner()) {
         if (m_lock->tryLock(OwnerPatienceMs)) {
             listen();
@@ -157,20 +252,90 @@ bool InstanceGuard::requestActivation()
 
 bool InstanceGuard::listen()
 {
-    // The lock is ours, so a socket file left behind belongs to nobody.
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection())
-            serve(socket);
-    });
-    if (!m_server->listen(m_socketPath)) {
-        qCWarning(lcApp, "cannot listen on %s (%s); a second copy cannot bring this one forward",
-                  qPrintable(m_socketPath), qPrintable(m_server->errorString()));
+    const auto failed = [this](const QString &why) {
+        qCWarning(lcApp, "cannot listen on %s (%s); a second copy cannot bring this one forward", qPrintable(m_socketPath),
+                  qPrintable(why));
+        if (m_listening >= 0)
+            ::close(m_listening);
+        m_listening = -1;
         return false;
-    }
+    };
+    const QByteArray path = QFile::encodeName(m_socketPath);
+    struct sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return failed(QStringLiteral("the path is too long for a socket"));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+
+    // The lock is ours, so a socket file left behind belongs to nobody.
+    ::unlink(path.constData());
+    m_listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listening < 0)
+        return failed(systemError(errno));
+    if (::bind(m_listening, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return failed(systemError(errno));
+    // The folder is private already; the socket is the user's alone too.
+    ::chmod(path.constData(), 0600);
+    if (::listen(m_listening, MostConnections) != 0)
+        return failed(systemError(errno));
+    m_spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    m_notifier = new QSocketNotifier(m_listening, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &InstanceGuard::acceptWaiting);
     return true;
+}
+
+void InstanceGuard::acceptWaiting()
+{
+    for (;;) {
+        const int connection = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection >= 0) {
+            take(connection);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EMFILE && errno != ENFILE)
+            return; // EAGAIN: nobody else waits
+        // No descriptor for the caller. Giving up the spare one makes room
+        // to accept it and hang up at once: it learns that it was turned
+        // away, and the socket does not stay ready for ever.
+        if (!m_shortSaid) {
+            qCWarning(lcApp, "out of file descriptors; a second copy's request was turned away");
+            m_shortSaid = true;
+        }
+        if (m_spare >= 0)
+            ::close(m_spare);
+        const int turnedAway = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (turnedAway >= 0)
+            ::close(turnedAway);
+        m_spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (turnedAway < 0) {
+            // Not even that: look again in a moment rather than spin.
+            m_notifier->setEnabled(false);
+            QTimer::singleShot(100, m_notifier, [notifier = m_notifier] { notifier->setEnabled(true); });
+            return;
+        }
+    }
+}
+
+void InstanceGuard::take(int descriptor)
+{
+    m_served.removeAll(nullptr);
+    // The oldest gives way: a caller that says nothing holds nothing up.
+    while (m_served.size() >= MostConnections) {
+        if (QLocalSocket *oldest = m_served.takeFirst()) {
+            oldest->abort();
+            oldest->deleteLater();
+        }
+    }
+    auto *socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        delete socket;
+        return;
+    }
+    m_served.append(socket);
+    serve(socket);
 }
 
 void InstanceGuard::serve(QLocalSocket *socket)
@@ -204,10 +369,23 @@ void InstanceGuard::serve(QLocalSocket *socket)
 
 void InstanceGuard::release()
 {
-    if (m_server) {
-        m_server->close();
-        delete m_server;
-        m_server = nullptr;
+    if (m_notifier) {
+        delete m_notifier;
+        m_notifier = nullptr;
+    }
+    for (const QPointer<QLocalSocket> &socket : std::as_const(m_served)) {
+        if (socket)
+            socket->abort();
+    }
+    m_served.clear();
+    if (m_listening >= 0) {
+        ::close(m_listening);
+        m_listening = -1;
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
+    if (m_spare >= 0) {
+        ::close(m_spare);
+        m_spare = -1;
     }
     if (m_lock) {
         m_lock->unlock();

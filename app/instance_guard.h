@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QLockFile>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -9,14 +11,16 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace huemark {
 
 // One running copy of the program per user and display session. A lock file
 // says who runs; a local socket in the user's private runtime folder lets a
-// second copy ask the running one to come to the front.
+// second copy ask the running one to come to the front. The running copy
+// keeps a few connections at a time, the oldest giving way to a newer, and
+// keeps listening when the process has no file descriptor to spare.
 class InstanceGuard final : public QObject
 {
     Q_OBJECT
@@ -28,7 +32,8 @@ public:
     };
 
     // folder: private to the user (mode 0700); sessionKey tells display
-    // sessions apart.
+    // sessions apart. Without a folder (empty, or not absolute) this copy
+    // runs unguarded.
     InstanceGuard(const QString &folder, const QString &sessionKey, QObject *parent = nullptr);
     ~InstanceGuard() override;
 
@@ -47,7 +52,14 @@ public:
     static const QByteArray ActivateRequest;
     static const QByteArray ActivateReply;
 
-    // The user's runtime folder and this display session, for the default guard.
+    // Connections served at once.
+    static constexpr int MostConnections = 8;
+
+    // The user's runtime folder when it is usable: absolute, a folder of
+    // this user's that nobody else can enter (made so when it is missing).
+    // Else a folder of the program's own in the temporary folder,
+    // huemark-UID, made 0700 and checked to be this user's and no link.
+    // Empty, with a line on standard error, when there is neither.
     static QString defaultFolder();
     static QString defaultSessionKey();
 
@@ -56,14 +68,35 @@ signals:
 
 private:
     bool listen();
+    void acceptWaiting();
+    void take(int descriptor);
     void serve(QLocalSocket *socket);
     bool reachable();
 
     QString m_lockPath;
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    int m_listening = -1;
+    // Kept open to be given up when the process has no descriptor left:
+    // then a caller can still be accepted and hung up on, rather than stay
+    // waiting with the socket ready for ever.
+    int m_spare = -1;
+    QSocketNotifier *m_notifier = nullptr;
+    QList<QPointer<QLocalSocket>> m_served;
+    bool m_shortSaid = false;
     uid_t m_user = ::geteuid();
 };
+
+// Where the guard keeps its lock and socket.
+namespace PrivateFolder {
+struct Choice
+{
+    QString folder;  // empty when there is none
+    QString problem; // why the runtime folder, or any, could not serve
+};
+// runtime: the value of XDG_RUNTIME_DIR; temporary: where the program's own
+// folder goes without it.
+Choice choose(const QString &runtime, const QString &temporary);
+} // namespace PrivateFolder
 
 } // namespace huemark

@@ -3,7 +3,12 @@
 #include "app/clipboard_handover.h"
 #include "app/command_line.h"
 #include "app/delay_timer.h"
+#include "app/display_watch.h"
+#include "app/end_requests.h"
+#include "app/end_settings.h"
+#include "app/environment.h"
 #include "app/instance_guard.h"
+#include "app/logging.h"
 #include "app/platform_choice.h"
 #include "app/program_state.h"
 #include "app/qt_services.h"
@@ -17,8 +22,10 @@
 #include "placement/qt_window_placement.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,11 +43,12 @@ using namespace huemark;
 // returns). The abrupt end is kept for one thing only: Qt 6.4 writes its
 // colour dialog's custom colours into the file that every Qt program of
 // the user shares (QtProject.conf) when a colour dialog is destroyed, and
-// Huemark's colours are its own.
+// Huemark's colours are its own. So what a destructor would tidy away is
+// tidied here by hand: the help's temporary folder.
 class ProgramEnd final : public Terminator
 {
 public:
-    explicit ProgramEnd(InstanceGuard &guard) : m_guard(guard) {}
+    ProgramEnd(InstanceGuard &guard, QtHelpSystem &help) : m_guard(guard), m_help(help) {}
 
     void terminate() override
     {
@@ -48,48 +56,87 @@ public:
             window->hide();
         m_guard.release();
         handOverClipboard(clipboardKeeperPath());
+        m_help.call(nullptr, QString(), HelpCommand::Quit, QByteArray(4, '\0'));
+        m_help.removeTemporaryFolder();
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(EXIT_SUCCESS);
     }
 
+    // The display went away under the program: nothing may be asked of it
+    // any more, so no window is touched. What can be kept is kept.
+    void displayLost(SettingsStore &store, const ProgramState &state, bool windowUp, const QtClipboard &clipboard)
+    {
+        const bool saved = windowUp && saveEndSettings(store, state);
+        const bool handedOver = handOverAfterDisplayLoss(clipboard.heldText());
+        m_help.removeTemporaryFolder();
+        m_guard.release();
+        qCWarning(lcApp, "the connection to the display broke; %s, %s",
+                  saved ? "the settings are saved" : "no settings were saved",
+                  handedOver ? "and wl-copy keeps the code on the clipboard"
+                             : "and what was on the clipboard goes with it");
+    }
+
 private:
     InstanceGuard &m_guard;
+    QtHelpSystem &m_help;
 };
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (const auto answer = commandLineAnswer(argc, argv)) {
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.action == CommandLine::Action::Answer) {
         // A write that fails (a full disk, a closed pipe) is not a success.
-        const bool written = std::fputs(answer->c_str(), stdout) >= 0;
-        return std::fflush(stdout) == 0 && written ? EXIT_SUCCESS : EXIT_FAILURE;
+        const bool written = std::fputs(commandLine.text.c_str(), stdout) >= 0;
+        return std::fflush(stdout) == 0 && written ? EXIT_SUCCESS : AnswerNotWritten;
+    }
+    if (commandLine.action == CommandLine::Action::Refuse) {
+        std::fputs(commandLine.text.c_str(), stderr);
+        return Refused;
     }
 
+    dropRelativeFolders();
     choosePlatform(argc, argv);
+    DisplayWatch::holdUntilStarted(currentPlatformEnvironment(argc, argv).platformArgument
+                                   || !qgetenv("QT_QPA_PLATFORM").isEmpty());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huemark"));
     QApplication::setApplicationVersion(QStringLiteral(HUEMARK_VERSION_STRING));
     QApplication::setDesktopFileName(QStringLiteral(HUEMARK_APP_ID));
+    EndRequests endRequests({SIGTERM, SIGHUP, SIGINT});
 
     InstanceGuard guard(InstanceGuard::defaultFolder(), InstanceGuard::defaultSessionKey());
     ApplicationTitle title;
     QtMessageBoxes messages(title);
     QtClipboard clipboard;
     QtDelayTimer timer;
-    ProgramEnd end(guard);
+    QtHelpSystem help;
+    ProgramEnd end(guard, help);
     // Opens its file on first use; a second copy never uses it.
     QtSettingsStore store(Settings::Application);
     QtWindowPlacement placement;
     const VersionInfo version = VersionInfo::ofProgram();
-    QtHelpSystem help;
     Services services{store, clipboard, messages, title,   timer,
                       end,   placement, version,  help, QCoreApplication::applicationDirPath()};
     ProgramState state;
 
+    // Ended from outside as File > Exit ends it; before the main window is
+    // up (a second copy's message, the first start's language dialog) there
+    // is nothing to save.
+    QPointer<MainWindow> mainWindow;
+    QObject::connect(&endRequests, &EndRequests::requested, &app, [&] {
+        if (mainWindow)
+            mainWindow->close();
+        else
+            end.terminate();
+    });
+    DisplayWatch::started([&] { end.displayLost(store, state, !mainWindow.isNull(), clipboard); });
+
     const std::unique_ptr<MainWindow> window(StartProgram(state, services, guard));
     if (!window)
         return EXIT_SUCCESS;
+    mainWindow = window.get();
     return app.exec();
 }

@@ -6,13 +6,24 @@
 
 namespace huemark {
 
+QtClipboard::QtClipboard()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, &m_watching, [this, clipboard](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
+            m_held.clear();
+    });
+}
+
 void QtClipboard::clear()
 {
+    m_held.clear();
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
 void QtClipboard::setText(const QString &text)
 {
+    m_held = text;
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 

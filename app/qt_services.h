@@ -3,13 +3,26 @@
 #include "app/clipboard.h"
 #include "app/message_boxes.h"
 
+#include <QObject>
+
 namespace huemark {
 
 class QtClipboard final : public Clipboard
 {
 public:
+    QtClipboard();
     void clear() override;
     void setText(const QString &text) override;
+
+    // The text this program put on the clipboard, as long as no other
+    // program has taken the clipboard since: known without asking the
+    // display, which may be gone.
+    QString heldText() const { return m_held; }
+
+private:
+    QString m_held;
+    // Ends the watch on the clipboard with this object.
+    QObject m_watching;
 };
 
 class QtMessageBoxes final : public MessageBoxes

@@ -31,9 +31,18 @@ public:
 // in other display sessions share the file: each commit reads the file
 // again under a lock and changes only the keys this copy saved since its
 // last commit, so no copy undoes another's values. The file is replaced
-// only with a new one that has been read back whole: QSettings reports
-// success for a file it could write only in part (a full disk), and would
-// put that in place of a good one.
+// only with a new one that has been read back: QSettings reports success
+// for a file it could write only in part (a full disk), and would put that
+// in place of a good one. What this copy saved must come back exactly;
+// another value that QSettings cannot write as it read it (a hand's work)
+// is dropped from the new file, and that is said once.
+//
+// The file is outside input. It is read without ever blocking: anything but
+// a regular file (or a link to one) is read as unreadable. One far larger
+// than any store of this program is not parsed; a save keeps it aside
+// (Huemark.conf.damaged) before writing a new one. A store that is a link
+// is saved through the link, and a save keeps the file's mode; a file the
+// user cannot write stays as it is.
 class QtSettingsStore final : public SettingsStore
 {
 public:
@@ -44,6 +53,9 @@ public:
     bool commit() override;
 
     static QString fileName(const QString &application);
+    // Past this a file is no store of this program's (it holds a few
+    // hundred bytes).
+    static constexpr qint64 LargestFile = 64 * 1024;
 
 private:
     using Values = QMap<QString, QVariant>;
@@ -57,6 +69,8 @@ private:
     QSet<QString> m_unsaved;
     // The file on disk is damaged, and that has been said.
     bool m_damageSaid = false;
+    // Values that could not be kept have been dropped, and that was said.
+    bool m_droppedSaid = false;
 };
 
 } // namespace huemark

@@ -9,7 +9,7 @@
 // and with -i, on the same line:
 //   idle_ms=N idle_cpu_us=N idle_ticks=N idle_switches=N
 // The idle time starts after the settle and after VmHWM has been read.
-// With -e the command is ended with SIGTERM and given END_MS to go before
+// With -e the command is ended with SIGUSR1 and given END_MS to go before
 // SIGKILL, so that a tool it runs under (valgrind) can write its report.
 // The command's own stdout and stderr both go to our stderr, so that the
 // report line stays clean.

@@ -51,9 +51,12 @@ inline int g_wake[2] = {-1, -1};
 inline volatile sig_atomic_t g_stop = 0;
 inline pid_t g_child = -1;
 inline const char *g_tool = "bench";
-// End the command with SIGTERM and give it this long to go before SIGKILL:
+// End the command with SIGUSR1 and give it this long to go before SIGKILL:
 // valgrind writes its counts only when the program ends of its own accord
-// or of a signal it may catch.
+// or of a signal it may catch. None of the programs measured handles
+// SIGUSR1, so each ends of it at once, as a kill ends it; SIGTERM would let
+// Huemark end as its Exit does (settings saved, the clipboard handed over),
+// which is no part of its start.
 inline long g_gentleMs = 0;
 
 inline void onSignal(int sig)
@@ -76,7 +79,7 @@ inline int64_t nowUs()
 [[noreturn]] inline void finish(int code)
 {
     if (g_child > 0 && g_gentleMs > 0) {
-        kill(-g_child, SIGTERM);
+        kill(-g_child, SIGUSR1);
         for (long waited = 0; waited < g_gentleMs; waited += 10) {
             if (waitpid(g_child, nullptr, WNOHANG) == g_child) {
                 // Its helpers may still be there.

@@ -2,6 +2,7 @@
 
 #include "app/windowing.h"
 #include "help/help.h"
+#include "help/help_cache.h"
 #include "help/help_topics.h"
 #include "help/logging.h"
 
@@ -50,16 +51,24 @@ class HelpPage final : public QTextBrowser
 public:
     HelpPage(QHelpEngine &engine, QWidget *parent) : QTextBrowser(parent), m_engine(engine) {}
 
-    QVariant loadResource(int type, const QUrl &name) override
+    // Only what the open help file holds. Anything else a page names (a
+    // local file, a device, a pipe, the web) would be read as the page
+    // opens, without the reader asking: it shows as nothing. An empty
+    // value, not an invalid one: for that the document would read local
+    // files itself.
+    QVariant loadResource(int, const QUrl &name) override
     {
+        if (m_namespace.isEmpty())
+            m_namespace = m_engine.registeredDocumentations().value(0);
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
-        if (url.scheme() == u"qthelp")
+        if (HelpCache::isOwnResource(url, m_namespace))
             return m_engine.fileData(url);
-        return QTextBrowser::loadResource(type, name);
+        return QByteArray();
     }
 
 private:
     QHelpEngine &m_engine;
+    QString m_namespace;
 };
 
 // The keyword index shows the keywords with a word that starts with the
@@ -446,8 +455,10 @@ void HelpViewer::open(const QUrl &url)
         m_page->setSource(url);
         return;
     }
-    // Links out of the help go to the desktop's browser or mail program.
-    QDesktopServices::openUrl(url);
+    // Links out of the help go to the desktop's browser or mail program;
+    // others (local files, other programs) nowhere.
+    if (HelpCache::opensOutside(url))
+        QDesktopServices::openUrl(url);
 }
 
 void HelpViewer::openKeyword(const QModelIndex &index)

@@ -20,6 +20,7 @@ void ColorPick::run()
     CustomColors::loadSlots(buffer, m_store);
 
     CustomColors::Colors colors = CustomColors::toColors(buffer);
+    const CustomColors::Colors offered = colors;
     record.lpCustColors = &colors;
     const bool confirmed = m_chooser.chooseColor(record);
     buffer = CustomColors::fromColors(colors);
@@ -30,7 +31,10 @@ void ColorPick::run()
     m_clipboard.setText(code);
     m_history.prepend(code);
 
-    CustomColors::saveSlots(buffer, m_store);
+    // Only what the user changed in this dialog: a copy of the program on
+    // another display may have stored the other slots since this one read
+    // them. The commit also carries what an earlier failed save left.
+    CustomColors::saveSlots(buffer, CustomColors::changedSlots(offered, colors), m_store);
     m_store.commit();
 }
 

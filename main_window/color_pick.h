@@ -26,7 +26,8 @@ public:
 };
 
 // The Run! command: ask for a colour, put its code on the clipboard and on
-// top of the history, and keep the custom colours the user confirmed.
+// top of the history, and keep the custom colours the user changed and
+// confirmed.
 class ColorPick
 {
 public:

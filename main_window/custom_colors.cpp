@@ -44,10 +44,20 @@ void loadSlots(QString &buffer, SettingsStore &store)
     }
 }
 
-void saveSlots(const QString &buffer, SettingsStore &store)
+QList<int> changedSlots(const Colors &offered, const Colors &left)
 {
-    for (int p = 1; p <= buffer.size(); p += SlotLength)
-        Settings::write(store, Settings::colorSlot(p / SlotLength), buffer.mid(p - 1, SlotLength));
+    QList<int> changed;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if ((offered[size_t(slot)] ^ left[size_t(slot)]) & 0x00FFFFFF)
+            changed.append(slot);
+    }
+    return changed;
+}
+
+void saveSlots(const QString &buffer, const QList<int> &which, SettingsStore &store)
+{
+    for (const int slot : which)
+        Settings::write(store, Settings::colorSlot(slot), buffer.mid(slot * SlotLength, SlotLength));
 }
 
 } // namespace huemark::CustomColors

@@ -2,6 +2,7 @@
 
 #include "main_window/color_code.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -34,8 +35,14 @@ QString fromColors(const Colors &colors);
 // Overwrites each slot with as many characters as its stored value has (at
 // most four); a missing value leaves the slot as it is.
 void loadSlots(QString &buffer, SettingsStore &store);
-// Saves all sixteen slots; the caller commits.
-void saveSlots(const QString &buffer, SettingsStore &store);
+// The slots whose colour differs between what the dialog was offered and
+// what it left. The dialog shows red, green and blue only, so a fourth
+// byte that is not zero (a hand-edited store) is no change of the user's.
+QList<int> changedSlots(const Colors &offered, const Colors &left);
+// Saves these slots only; the caller commits. Another copy of the program
+// may have stored other slots since this one read the store: a slot this
+// copy's user did not change is not this copy's to write.
+void saveSlots(const QString &buffer, const QList<int> &which, SettingsStore &store);
 
 } // namespace CustomColors
 } // namespace huemark

@@ -1,5 +1,6 @@
 #include "main_window/main_window.h"
 
+#include "app/end_settings.h"
 #include "app/program_state.h"
 #include "app/services.h"
 #include "app/settings.h"
@@ -263,9 +264,7 @@ void MainWindow::Form_Unload()
     m_help.HelpQuit();
     if (m_about)
         m_about->close();
-    Language::save(m_services.store, m_state.LanguageOffset);
-    Settings::write(m_services.store, Settings::onTop(), m_state.AlwaysOnTop);
-    m_services.store.commit();
+    saveEndSettings(m_services.store, m_state);
     m_services.terminator.terminate();
 }
 

@@ -46,7 +46,7 @@ TEST_F(DamagedStoreTest, AFileOfGarbageAsksForTheLanguageAndIsReplacedByAGoodOne
     display.key({QStringLiteral("Return")}); // English
     ASSERT_FALSE(program.mainWindow().isEmpty());
     pick(program, QStringLiteral("#334455"), true);
-    ASSERT_TRUE(waitForSixteenSlots(home));
+    ASSERT_TRUE(waitForStoredSlot(home, 0, qRgb(0x33, 0x44, 0x55)));
     exitThroughTheMenu(program);
     ASSERT_TRUE(program.waitForExit());
     EXPECT_EQ(program.exitCode(), 0);
@@ -61,7 +61,7 @@ TEST_F(DamagedStoreTest, HandEditedValuesFallBackOneByOneAndTheRestIsKept)
 {
     // A language the program never writes, an on-top text that is neither
     // of its two, one slot of two characters; and a note of the user's.
-    home.writeStore("[Option]\nLanguage=42\nOnTop=maybe\n[Colors]\n3=ab\n[Notes]\nmine=keep me\n");
+    home.writeStore("[Option]\nLanguage=42\nOnTop=maybe\n[Colors]\n0=ab\n[Notes]\nmine=keep me\n");
 
     Huemark program(display, home);
     const QString question = display.waitForWindow(LanguageDialog, program.pid());
@@ -73,10 +73,15 @@ TEST_F(DamagedStoreTest, HandEditedValuesFallBackOneByOneAndTheRestIsKept)
     EXPECT_FALSE(display.property(window, QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
         << "\"maybe\" was taken for on";
 
-    // The two stored characters replace the slot's red and green only.
-    pick(program, QStringLiteral("#000000"));
-    ASSERT_TRUE(waitForSixteenSlots(home));
-    EXPECT_EQ(home.stored(QStringLiteral("Colors/3")), QString::fromLatin1("ab\xff\0", 4));
+    // The two stored characters replace the slot's red and green only: the
+    // dialog shows a and b on white's blue in the first custom cell. A pick
+    // that leaves the custom colours alone keeps the slot as it was stored.
+    const QString dialog = openColorDialog(program);
+    ASSERT_FALSE(dialog.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return display.countPixels(dialog, qRgb(0x61, 0x62, 0xff)) > 0; }));
+    display.key({QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#000000"; })) << display.clipboard().toStdString();
+    EXPECT_EQ(home.stored(QStringLiteral("Colors/0")), u"ab");
     exitThroughTheMenu(program);
     ASSERT_TRUE(program.waitForExit());
 
@@ -102,12 +107,13 @@ TEST_F(DamagedStoreTest, AStoreThatCannotBeWrittenIsSaidOnceASaveAndTheProgramGo
     display.key({QStringLiteral("Return")});
     ASSERT_FALSE(program.mainWindow().isEmpty());
 
-    pick(program, QStringLiteral("#00ff80"));
+    // Each pick adds a custom colour, so each has something to save.
+    pick(program, QStringLiteral("#00ff80"), true);
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#00FF80"; }));
     EXPECT_TRUE(waitFor([&] { return home.ownMessages().filter(QStringLiteral("cannot save settings")).size() == 1; }))
         << home.ownMessages().join(u'\n').toStdString();
     // A second pick works as the first did.
-    pick(program, QStringLiteral("#123456"));
+    pick(program, QStringLiteral("#123456"), true);
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#123456"; }));
     exitThroughTheMenu(program);
     ASSERT_TRUE(program.waitForExit());

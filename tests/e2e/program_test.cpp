@@ -195,20 +195,17 @@ TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlockTheNext)
     EXPECT_EQ(display.windows(QStringLiteral(".*"), next->pid()).size(), 1) << "a message box came up";
 }
 
-TEST_F(ProgramTest, AConfirmedPickStoresSixteenSlotsAndAnExitTheLanguage)
+TEST_F(ProgramTest, AConfirmedPickStoresTheSlotItChangedAndAnExitTheLanguage)
 {
     auto program = startInEnglish(display, home);
     pick(*program, QStringLiteral("#102030"), true);
     ASSERT_TRUE(waitFor([&] { return display.clipboard() == u"#102030"; })) << display.clipboard().toStdString();
-    // The slots are written just after the code reaches the clipboard.
-    ASSERT_TRUE(waitForSixteenSlots(home));
-
-    for (int slot = 0; slot < 16; ++slot) {
-        const QString value = home.stored(QStringLiteral("Colors/%1").arg(slot));
-        EXPECT_EQ(value.size(), 4) << "slot " << slot;
-        const QString expected = slot == 0 ? QString::fromLatin1("\x10\x20\x30\0", 4) : QString::fromLatin1("\xff\xff\xff\0", 4);
-        EXPECT_EQ(value, expected) << "slot " << slot << ": " << value.toLatin1().toHex().toStdString() << " " << home.storeBytes().toStdString();
-    }
+    // The slot is written just after the code reaches the clipboard; the
+    // slots the user did not change are not written at all, as another
+    // copy of the program may have stored them in between.
+    ASSERT_TRUE(waitForStoredSlot(home, 0, qRgb(0x10, 0x20, 0x30))) << home.storeBytes().toStdString();
+    EXPECT_EQ(home.storedKeys().filter(QStringLiteral("Colors/")), QStringList{QStringLiteral("Colors/0")})
+        << home.storeBytes().toStdString();
     exitThroughTheMenu(*program);
     ASSERT_TRUE(program->waitForExit());
     EXPECT_EQ(home.stored(QStringLiteral("Option/Language")), u"100");
@@ -235,7 +232,7 @@ TEST_F(ProgramTest, AKillDuringAPickLeavesTheStoredSlots)
 {
     auto program = startInEnglish(display, home);
     pick(*program, QStringLiteral("#010203"), true);
-    ASSERT_TRUE(waitForSixteenSlots(home));
+    ASSERT_TRUE(waitForStoredSlot(home, 0, qRgb(1, 2, 3)));
     const QByteArray before = home.storeBytes();
 
     const QString dialog = openColorDialog(*program);

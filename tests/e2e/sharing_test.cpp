@@ -7,30 +7,49 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace huemark {
 namespace {
 
 using namespace huemark::desktop;
 
-TEST(SharingTest, TwoCopiesOnTwoDisplaysKeepEachOthersSettings)
+// Two copies, each on a display of its own, sharing one settings file
+// that holds English; both have read it before either saves.
+class SharingTest : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(first.failure().isEmpty()) << first.failure().toStdString();
+        ASSERT_TRUE(second.failure().isEmpty()) << second.failure().toStdString();
+        homeA.writeStore("[Option]\nLanguage=100\n");
+        a = startInEnglish(first, homeA);
+        b = startInEnglish(second, homeB);
+        ASSERT_TRUE(a->running());
+        ASSERT_TRUE(b->running());
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            printWhatItSaid(homeA);
+            printWhatItSaid(homeB);
+        }
+    }
+
     const PrivateDisplay &first = openboxDisplay();
     const PrivateDisplay second;
-    ASSERT_TRUE(first.failure().isEmpty()) << first.failure().toStdString();
-    ASSERT_TRUE(second.failure().isEmpty()) << second.failure().toStdString();
     const Home homeA;
-    const Home homeB(homeA.configFolder());
-    homeA.writeStore("[Option]\nLanguage=100\n");
+    const Home homeB{homeA.configFolder()};
+    std::unique_ptr<Huemark> a, b;
+};
 
-    // Both read the file before either saves.
-    auto a = startInEnglish(first, homeA);
-    auto b = startInEnglish(second, homeB);
-    ASSERT_TRUE(a->running());
-    ASSERT_TRUE(b->running());
-
-    // B stores its custom colours and ends ...
+TEST_F(SharingTest, TwoCopiesOnTwoDisplaysKeepEachOthersSettings)
+{
+    // B stores its custom colour and ends ...
     pick(*b, QStringLiteral("#a1b2c3"), true);
-    ASSERT_TRUE(waitForSixteenSlots(homeB));
+    ASSERT_TRUE(waitForStoredSlot(homeB, 0, qRgb(0xa1, 0xb2, 0xc3)));
     exitThroughTheMenu(*b);
     ASSERT_TRUE(b->waitForExit());
 
@@ -42,12 +61,34 @@ TEST(SharingTest, TwoCopiesOnTwoDisplaysKeepEachOthersSettings)
 
     EXPECT_EQ(homeA.stored(QStringLiteral("Option/Language")), u"0") << homeA.storeBytes().toStdString();
     EXPECT_EQ(homeA.stored(QStringLiteral("Colors/0")), QString::fromLatin1("\xa1\xb2\xc3\0", 4)) << homeA.storeBytes().toStdString();
-    EXPECT_EQ(homeA.storedKeys().filter(QStringLiteral("Colors/")).size(), 16);
-    if (HasFailure()) {
-        printWhatItSaid(homeA);
-        printWhatItSaid(homeB);
-    }
 }
+
+// One copy adds a custom colour and the other picks without adding one:
+// the new colour stays, whichever copy added it.
+class SharedColoursTest : public SharingTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SharedColoursTest, APickWithoutAddingKeepsTheOtherCopysNewColour)
+{
+    Huemark &adds = GetParam() ? *a : *b;
+    Huemark &picks = GetParam() ? *b : *a;
+    const Home &addsHome = GetParam() ? homeA : homeB;
+
+    pick(adds, QStringLiteral("#a1b2c3"), true);
+    ASSERT_TRUE(waitForStoredSlot(addsHome, 0, qRgb(0xa1, 0xb2, 0xc3)));
+    pick(picks, QStringLiteral("#102030"));
+    EXPECT_TRUE(waitFor([&] { return picks.display().clipboard() == u"#102030"; }));
+    for (Huemark *copy : {&picks, &adds}) {
+        exitThroughTheMenu(*copy);
+        ASSERT_TRUE(copy->waitForExit());
+    }
+
+    EXPECT_EQ(homeA.stored(QStringLiteral("Colors/0")), QString::fromLatin1("\xa1\xb2\xc3\0", 4)) << homeA.storeBytes().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherCopy, SharedColoursTest, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "AAddsBPicks" : "BAddsAPicks"; });
 
 } // namespace
 } // namespace huemark

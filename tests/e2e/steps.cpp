@@ -79,9 +79,11 @@ void exitThroughTheMenu(const Huemark &program, const QString &menuKey, const QS
     display.key({exitKey});
 }
 
-bool waitForSixteenSlots(const Home &home)
+bool waitForStoredSlot(const Home &home, int slot, QRgb color)
 {
-    return waitFor([&] { return home.storedKeys().filter(QStringLiteral("Colors/")).size() == 16; });
+    const char bytes[] = {char(qRed(color)), char(qGreen(color)), char(qBlue(color)), '\0'};
+    const QString expected = QString::fromLatin1(bytes, 4);
+    return waitFor([&] { return home.stored(QStringLiteral("Colors/%1").arg(slot)) == expected; });
 }
 
 void printWhatItSaid(const Home &home)

@@ -35,8 +35,9 @@ QString copyEntry(const Huemark &program, const QStringList &moveKeys);
 void exitThroughTheMenu(const Huemark &program, const QString &menuKey = QStringLiteral("alt+f"),
                         const QString &exitKey = QStringLiteral("e"));
 
-// Waits until a confirmed pick's sixteen custom colour slots are stored.
-bool waitForSixteenSlots(const Home &home);
+// Waits until a confirmed pick's custom colour slot holds the colour (the
+// four characters red, green, blue, zero).
+bool waitForStoredSlot(const Home &home, int slot, QRgb color);
 
 // What the programs of a home said, for the log of a failed test.
 void printWhatItSaid(const Home &home);

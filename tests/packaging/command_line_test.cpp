@@ -1,6 +1,8 @@
-// --help and --version of the built program, started as from a terminal
-// without any display: they answer on standard output and end, and leave no
-// trace in the settings, runtime or home folders.
+// The built program's command line, started as from a terminal without any
+// display: --help and --version answer on standard output, other arguments
+// are refused in one line, and a start without a display says so in one
+// line; each ends at once, never with a crash, and leaves no trace in the
+// settings, runtime or home folders.
 
 #include "build_config.h"
 #include "support/qt_printers.h"
@@ -98,11 +100,58 @@ TEST_P(CommandLineTest, AnswersOnStandardOutputAndEndsWithoutTouchingAnything)
 
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest,
                          ::testing::Values(
-                             Case{"Help", {QStringLiteral("--help")}, "Usage: huemark [--help | --version]", "  --version  "},
+                             Case{"Help", {QStringLiteral("--help")}, "Usage: huemark [-platform NAME] [--help | --version]", "  --version  "},
+                             Case{"ShortHelp", {QStringLiteral("-h")}, "Usage: huemark [-platform NAME] [--help | --version]", "huemark(1)"},
                              Case{"Version", {QStringLiteral("--version")}, HUEMARK_PRODUCT_NAME " " HUEMARK_VERSION_STRING, HUEMARK_LEGAL_COPYRIGHT "\n"},
-                             // Other arguments stay ignored, also before the option.
-                             Case{"HelpAfterOthers", {QStringLiteral("page.html"), QStringLiteral("--help")}, "Usage: huemark [--help | --version]", "huemark(1)"}),
+                             Case{"VersionAfterAPlatform", {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--version")},
+                                  HUEMARK_PRODUCT_NAME " " HUEMARK_VERSION_STRING, "MIT"}),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+struct FailedStart
+{
+    const char *name;
+    QStringList arguments;
+    QStringList environment; // NAME=value added
+    int exitCode;
+    const char *said; // what the one line on standard error starts with
+};
+
+class FailedStartTest : public FreshAccount, public ::testing::WithParamInterface<FailedStart>
+{
+};
+
+TEST_P(FailedStartTest, EndsAtOnceWithOneLineAndNoCrash)
+{
+    QProcessEnvironment environment = this->environment();
+    for (const QString &entry : GetParam().environment)
+        environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program(), GetParam().arguments);
+    ASSERT_TRUE(process.waitForFinished(10000)) << "still running";
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "it crashed: " << err.toStdString();
+    EXPECT_EQ(process.exitCode(), GetParam().exitCode) << err.toStdString();
+    EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    EXPECT_TRUE(err.startsWith(QString::fromUtf8(GetParam().said))) << err.toStdString();
+    EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.endsWith(u'\n')) << err.toStdString();
+    EXPECT_EQ(leftBehind(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, FailedStartTest,
+    ::testing::Values(
+        FailedStart{"UnknownOption", {QStringLiteral("-stylesheet"), QStringLiteral("/dev/zero")}, {}, 2, "huemark: unknown option '-stylesheet'"},
+        FailedStart{"AnotherDisplayOption", {QStringLiteral("-display"), QStringLiteral(":1")}, {}, 2, "huemark: option -display is not supported"},
+        FailedStart{"AFile", {QStringLiteral("page.html")}, {}, 2, "huemark: unexpected argument 'page.html'"},
+        FailedStart{"NoDisplay", {}, {}, 1, "huemark: no display to show Huemark on"},
+        FailedStart{"ADisplayThatIsNotThere", {}, {QStringLiteral("DISPLAY=:31999")}, 1, "huemark: cannot open the display (could not connect to display :31999)"},
+        FailedStart{"AnX11PlatformWithoutADisplay", {QStringLiteral("-platform"), QStringLiteral("xcb")}, {}, 1, "huemark: cannot open the display"},
+        FailedStart{"ANamedPlatformThatIsNotThere", {}, {QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")}, 1, "huemark: cannot open the display"}),
+    [](const ::testing::TestParamInfo<FailedStart> &info) { return std::string(info.param.name); });
 
 TEST_F(FreshAccount, AnAnswerThatCannotBeWrittenIsAFailure)
 {

@@ -48,16 +48,33 @@ TEST_F(ColorPickTest, OkPutsTheCodeOnTheClipboardAndOnTopOfTheList)
     EXPECT_EQ(entries(history), (QStringList{QStringLiteral("#00FF80"), QStringLiteral("#111111")}));
 }
 
-TEST_F(ColorPickTest, OkStoresAllSixteenSlotsAsTheDialogLeftThem)
+TEST_F(ColorPickTest, OkStoresTheSlotsTheUserChangedAsTheDialogLeftThem)
 {
-    dialog.editCustomColors = [](CustomColors::Colors &colors) { colors[2] = colorRef(0x12, 0x34, 0x56); };
+    store.stored.insert(slotPath(7), QString::fromLatin1("\x01\x02\x03\0", 4));
+    dialog.editCustomColors = [](CustomColors::Colors &colors) {
+        colors[2] = colorRef(0x12, 0x34, 0x56);
+        colors[7] = colorRef(0x01, 0x02, 0x04);
+    };
 
     pick.run();
 
     EXPECT_EQ(store.commits, 1);
-    ASSERT_EQ(store.stored.size(), 16);
+    EXPECT_EQ(store.stored.keys(), (QStringList{slotPath(2), slotPath(7)}));
     EXPECT_EQ(store.stored.value(slotPath(2)), QString::fromLatin1("\x12\x34\x56\0", 4));
-    EXPECT_EQ(store.stored.value(slotPath(0)), QString::fromLatin1("\xff\xff\xff\0", 4));
+    EXPECT_EQ(store.stored.value(slotPath(7)), QString::fromLatin1("\x01\x02\x04\0", 4));
+}
+
+TEST_F(ColorPickTest, OkWithoutACustomColourChangedStoresNoSlot)
+{
+    store.stored.insert(slotPath(3), QString::fromLatin1("\x10\x20\x30\0", 4));
+    dialog.answer = colorRef(1, 2, 3);
+
+    pick.run();
+
+    EXPECT_EQ(clipboard.text, u"#010203");
+    EXPECT_EQ(store.stored.keys(), QStringList{slotPath(3)});
+    // What an earlier failed save left goes with this one.
+    EXPECT_EQ(store.commits, 1);
 }
 
 TEST_F(ColorPickTest, CancelChangesNothingEvenAfterEditedCustomColours)

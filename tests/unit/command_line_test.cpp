@@ -10,54 +10,96 @@
 namespace huemark {
 namespace {
 
-enum class Answer { None, Help, Version };
+enum class Reading { Run, Help, Version, Refused };
 
 struct CommandLineCase
 {
     std::vector<const char *> arguments; // after the program's name
-    Answer expected;
+    Reading expected;
 };
 
-Answer answerTo(const std::vector<const char *> &arguments)
+Reading read(const std::vector<const char *> &arguments, std::string *text = nullptr)
 {
     std::vector<const char *> argv{"huemark"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const auto answer = commandLineAnswer(int(argv.size()), argv.data());
-    if (!answer)
-        return Answer::None;
-    if (answer->starts_with("Usage: huemark"))
-        return Answer::Help;
-    if (answer->starts_with(HUEMARK_PRODUCT_NAME " " HUEMARK_VERSION_STRING "\n"))
-        return Answer::Version;
-    ADD_FAILURE() << "neither help nor version: " << *answer;
-    return Answer::None;
+    const CommandLine line = readCommandLine(int(argv.size()), argv.data());
+    if (text)
+        *text = line.text;
+    switch (line.action) {
+    case CommandLine::Action::Run:
+        EXPECT_TRUE(line.text.empty());
+        return Reading::Run;
+    case CommandLine::Action::Refuse:
+        return Reading::Refused;
+    case CommandLine::Action::Answer:
+        break;
+    }
+    if (line.text.starts_with("Usage: huemark"))
+        return Reading::Help;
+    if (line.text.starts_with(HUEMARK_PRODUCT_NAME " " HUEMARK_VERSION_STRING "\n"))
+        return Reading::Version;
+    ADD_FAILURE() << "neither help nor version: " << line.text;
+    return Reading::Run;
 }
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase>
 {
 };
 
-TEST_P(CommandLineTest, AnswersOnlyHelpAndVersion)
+TEST_P(CommandLineTest, RunsAnswersOrRefuses)
 {
-    EXPECT_EQ(answerTo(GetParam().arguments), GetParam().expected);
+    EXPECT_EQ(read(GetParam().arguments), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest,
                          ::testing::Values(
-                             // What the program starts with today, ignored.
-                             CommandLineCase{{}, Answer::None},
-                             CommandLineCase{{"file.txt"}, Answer::None},
-                             CommandLineCase{{"-h", "-v", "-help", "--HELP", "--help=1", "--versions"}, Answer::None},
-                             CommandLineCase{{""}, Answer::None},
-                             // Anywhere among the arguments; the first of the two wins.
-                             CommandLineCase{{"--help"}, Answer::Help},
-                             CommandLineCase{{"--version"}, Answer::Version},
-                             CommandLineCase{{"-platform", "xcb", "--version"}, Answer::Version},
-                             CommandLineCase{{"--version", "--help"}, Answer::Version},
-                             CommandLineCase{{"--help", "--version"}, Answer::Help},
-                             // After "--" nothing is an option.
-                             CommandLineCase{{"--", "--help"}, Answer::None},
-                             CommandLineCase{{"--version", "--", "--help"}, Answer::Version}));
+                             CommandLineCase{{}, Reading::Run},
+                             CommandLineCase{{"--"}, Reading::Run},
+                             // Qt's options that the program handles as Qt does.
+                             CommandLineCase{{"-platform", "wayland"}, Reading::Run},
+                             CommandLineCase{{"--platform", "xcb"}, Reading::Run},
+                             CommandLineCase{{"-session", "1234abcd"}, Reading::Run},
+                             CommandLineCase{{"-platform", "xcb", "-session", "5"}, Reading::Run},
+                             CommandLineCase{{"--help"}, Reading::Help},
+                             CommandLineCase{{"-h"}, Reading::Help},
+                             CommandLineCase{{"--version"}, Reading::Version},
+                             CommandLineCase{{"-platform", "xcb", "--version"}, Reading::Version},
+                             // The first that decides wins.
+                             CommandLineCase{{"--version", "--help"}, Reading::Version},
+                             CommandLineCase{{"--help", "--version"}, Reading::Help},
+                             CommandLineCase{{"--help", "--bogus"}, Reading::Help},
+                             CommandLineCase{{"--bogus", "--help"}, Reading::Refused},
+                             // Everything else.
+                             CommandLineCase{{"file.txt"}, Reading::Refused},
+                             CommandLineCase{{""}, Reading::Refused},
+                             CommandLineCase{{"-"}, Reading::Refused},
+                             CommandLineCase{{"-v"}, Reading::Refused},
+                             CommandLineCase{{"-help"}, Reading::Refused},
+                             CommandLineCase{{"--HELP"}, Reading::Refused},
+                             CommandLineCase{{"--help=1"}, Reading::Refused},
+                             CommandLineCase{{"--versions"}, Reading::Refused},
+                             CommandLineCase{{"-stylesheet", "/dev/zero"}, Reading::Refused},
+                             CommandLineCase{{"-display", ":1"}, Reading::Refused},
+                             CommandLineCase{{"--display", ":1"}, Reading::Refused},
+                             CommandLineCase{{"-style", "fusion"}, Reading::Refused},
+                             CommandLineCase{{"-reverse"}, Reading::Refused},
+                             CommandLineCase{{"-platform"}, Reading::Refused},
+                             CommandLineCase{{"-platform=xcb"}, Reading::Refused},
+                             // After "--" nothing is an option, and the program opens no files.
+                             CommandLineCase{{"--", "--help"}, Reading::Refused},
+                             CommandLineCase{{"--version", "--", "--help"}, Reading::Version}));
+
+TEST(CommandLineTest, ARefusalIsOneLineThatNamesTheArgument)
+{
+    std::string text;
+    ASSERT_EQ(read({"-stylesheet", "/dev/zero"}, &text), Reading::Refused);
+    EXPECT_EQ(text, "huemark: unknown option '-stylesheet' (see huemark --help)\n");
+    ASSERT_EQ(read({"bad\nname\x1b[2J"}, &text), Reading::Refused);
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    EXPECT_NE(text.find("bad?name?[2J"), std::string::npos) << text;
+    ASSERT_EQ(read({"-display", ":1"}, &text), Reading::Refused);
+    EXPECT_NE(text.find("DISPLAY"), std::string::npos) << text;
+}
 
 } // namespace
 } // namespace huemark

@@ -103,20 +103,33 @@ TEST(CustomColorsTest, TheLastSlotCannotSpillPastTheBuffer)
     EXPECT_EQ(buffer.right(4), u"WXYZ");
 }
 
-TEST(CustomColorsTest, SavesAllSixteenSlotsOfFourCharacters)
+TEST(CustomColorsTest, SavesTheSlotsAskedForAsFourCharactersEach)
 {
     FakeStore store;
     QString buffer = CustomColors::whiteBuffer();
     buffer.replace(20, 4, QString::fromLatin1("\0\x80\xff\0", 4));
 
-    CustomColors::saveSlots(buffer, store);
+    CustomColors::saveSlots(buffer, {0, 5, 15}, store);
 
-    ASSERT_EQ(store.pending.size(), 16);
-    for (int slot = 0; slot < 16; ++slot) {
-        const QString value = store.pending.value(slotPath(slot));
-        EXPECT_EQ(value, slot == 5 ? QString::fromLatin1("\0\x80\xff\0", 4) : WhiteSlot) << "slot " << slot;
-    }
+    EXPECT_EQ(store.pending.keys(), (QStringList{slotPath(0), slotPath(15), slotPath(5)}));
+    EXPECT_EQ(store.pending.value(slotPath(5)), QString::fromLatin1("\0\x80\xff\0", 4));
+    EXPECT_EQ(store.pending.value(slotPath(0)), WhiteSlot);
+    EXPECT_EQ(store.pending.value(slotPath(15)), WhiteSlot);
     EXPECT_EQ(store.commits, 0) << "the caller decides when the batch is written";
+}
+
+TEST(CustomColorsTest, AChangedSlotIsOneWhoseColourTheDialogChanged)
+{
+    CustomColors::Colors offered{};
+    offered.fill(0x00FFFFFF);
+    offered[3] = 0x41FFFFFF; // a fourth byte of a hand's, which the dialog cannot show
+    CustomColors::Colors left = offered;
+    left[3] = 0x00FFFFFF;
+    EXPECT_TRUE(CustomColors::changedSlots(offered, left).isEmpty());
+
+    left[0] = 0x00FFFFFE;
+    left[9] = 0x00123456;
+    EXPECT_EQ(CustomColors::changedSlots(offered, left), (QList<int>{0, 9}));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "support/qt_printers.h"
 #include "support/unprivileged.h"
 
+#include "support/scoped_variable.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,7 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        config.set(QFile::encodeName(dir.path()));
         file = QtSettingsStore::fileName(App);
     }
 
@@ -82,6 +84,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    testing::ScopedVariable config{"XDG_CONFIG_HOME", QByteArray()};
     QString file;
     int copies = 0;
 };
@@ -338,7 +341,7 @@ TEST_F(SettingsStoreTest, APathWithPercentSignsKeepsItsFilesBesideIt)
 {
     // QString::arg would read "%1" in the folder's name as a place to fill.
     const QString odd = dir.filePath(QStringLiteral("odd %1 %2 folder"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, odd);
+    config.set(QFile::encodeName(odd));
     file = QtSettingsStore::fileName(App);
     ASSERT_TRUE(file.startsWith(odd));
 

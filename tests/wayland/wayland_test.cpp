@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -403,6 +404,58 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + "On" + platformName(std::get<1>(info.param));
     });
+
+// Ended from outside (a session ending, the terminal closing): as Exit ends
+// it, with the code handed over and the settings saved.
+class SignalEndTest : public WaylandTest, public ::testing::WithParamInterface<std::tuple<int, Platform>>
+{
+};
+
+TEST_P(SignalEndTest, HandsTheCodeOverAndSavesAsExitDoes)
+{
+    const auto &[number, platform] = GetParam();
+    Program &program = startProgram(platform);
+    pick(program, platform, QStringLiteral("#00ff80"));
+    ASSERT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; }));
+
+    ASSERT_EQ(::kill(pid_t(program.pid()), number), 0);
+    ASSERT_TRUE(program.endsWith(0)) << program.log().toStdString();
+    EXPECT_EQ(sway.paste(), u"#00FF80");
+    const QSettings store(sway.configFolder() + QStringLiteral("/Huemark/Huemark.conf"), QSettings::IniFormat);
+    EXPECT_EQ(store.value(QStringLiteral("Option/OnTop")).toString(), u"False") << "nothing was saved";
+    EXPECT_EQ(guardFiles(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndTest,
+                         ::testing::Combine(::testing::Values(SIGTERM, SIGHUP),
+                                            ::testing::Values(Platform::Wayland, Platform::XWayland)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param) == SIGTERM ? "Terminate" : "HangUp") + "On"
+                                 + platformName(std::get<1>(info.param));
+                         });
+
+// XWayland going away under a copy that came in through it: the Wayland
+// desktop is still there, and so is the code.
+TEST_F(WaylandTest, XWaylandGoingAwayLeavesTheCodeOnTheClipboardAndTheSettingsSaved)
+{
+    Program &program = startProgram(Platform::XWayland);
+    pick(program, Platform::XWayland, QStringLiteral("#00ff80"));
+    ASSERT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; }));
+
+    const QStringList servers = running(QStringLiteral("Xwayland"));
+    ASSERT_EQ(servers.size(), 1);
+    ASSERT_EQ(::kill(servers.first().toInt(), SIGKILL), 0);
+
+    ASSERT_TRUE(program.endsWith(1)) << program.log().toStdString();
+    EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; }, 5000))
+        << sway.paste().value_or(QStringLiteral("(nothing)")).toStdString();
+    const QSettings store(sway.configFolder() + QStringLiteral("/Huemark/Huemark.conf"), QSettings::IniFormat);
+    EXPECT_EQ(store.value(QStringLiteral("Option/OnTop")).toString(), u"False") << "nothing was saved";
+    const QStringList said = program.log().split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("huemark."));
+    ASSERT_EQ(said.size(), 1) << program.log().toStdString();
+    EXPECT_TRUE(said.first().contains(QStringLiteral("wl-copy keeps the code"))) << said.first().toStdString();
+    EXPECT_EQ(guardFiles(), QStringList());
+}
 
 } // namespace
 } // namespace huemark::wayland

@@ -277,8 +277,12 @@ TEST_F(HelpViewerTest, TheFullTextSearchFindsThePageThatHoldsAWord)
     ASSERT_NE(query, nullptr);
     QHelpSearchEngine *search = help->engine().searchEngine();
 
-    // The words are indexed in the background; the search waits for it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return query->isEnabled(); }, 20000));
+    // The words are indexed in the background once the events go on, and
+    // the search waits for it: a new window's engine always indexes (or
+    // checks its index), and until it starts the field is still enabled.
+    QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
+    ASSERT_TRUE(indexed.wait(20000));
+    ASSERT_TRUE(query->isEnabled());
     QSignalSpy finished(search, &QHelpSearchEngine::searchingFinished);
     auto *field = query->findChild<QLineEdit *>();
     ASSERT_NE(field, nullptr);
