@@ -11,9 +11,10 @@ HistoryCopy::HistoryCopy(HistoryModel &history, Clipboard &clipboard, DelayTimer
 {
 }
 
-void HistoryCopy::keyDown(int keyCode, int shift)
+void HistoryCopy::keyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (keyCode != KeyCode::C || shift != CtrlBit || m_history.selectedText().isEmpty())
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (key != Qt::Key_C || held != Qt::ControlModifier || m_history.selectedText().isEmpty())
         return;
 
     const int row = m_history.selectedRow();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/key_codes.h"
+#include <Qt>
 
 #include <chrono>
 
@@ -25,7 +25,11 @@ public:
 
     HistoryCopy(HistoryModel &history, Clipboard &clipboard, DelayTimer &timer);
 
-    void keyDown(int keyCode, int shift);
+    // A key that went down in the list, as Qt names the key and the
+    // modifiers held. Only Ctrl+C copies: the C key with Ctrl, and neither
+    // Shift nor Alt. Keys beyond those three (a logo key, the keypad's
+    // mark) leave it Ctrl+C.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
 
 private:
     HistoryModel &m_history;

@@ -1,7 +1,5 @@
 #include "main_window/history_view.h"
 
-#include "app/key_codes.h"
-
 #include <QKeyEvent>
 
 namespace huemark {
@@ -24,7 +22,7 @@ void HistoryView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bot
 
 void HistoryView::keyPressEvent(QKeyEvent *event)
 {
-    emit keyDown(KeyCode::fromQt(event->key()), shiftBits(event->modifiers()));
+    emit keyDown(event->key(), event->modifiers());
     // A list view copies the current entry's text on its own, receipt or
     // not, selected or not; copying is the key-down handler's job here.
     if (event->matches(QKeySequence::Copy)) {

@@ -4,9 +4,8 @@
 
 namespace huemark {
 
-// The history list. Each key press is reported as a key-down with the
-// key's code and the modifier bits 1 Shift, 2 Ctrl, 4 Alt, and then goes
-// on to the list as usual.
+// The history list. Each key press is reported as a key-down, with Qt's
+// key and the modifiers held, and then goes on to the list as usual.
 class HistoryView final : public QListView
 {
     Q_OBJECT
@@ -14,7 +13,7 @@ public:
     explicit HistoryView(QWidget *parent = nullptr);
 
 signals:
-    void keyDown(int keyCode, int shift);
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

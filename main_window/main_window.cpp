@@ -145,7 +145,8 @@ void MainWindow::buildClient()
     lstColor->setModel(&m_history);
     lstColor->setSelectionModel(&m_history.selection());
     lstColor->setGeometry(twipsRect(0, 0, 1335, 840));
-    connect(lstColor, &HistoryView::keyDown, this, [this](int keyCode, int shift) { m_copy.keyDown(keyCode, shift); });
+    connect(lstColor, &HistoryView::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) { m_copy.keyDown(key, modifiers); });
 
     Picture1 = new QLabel(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));

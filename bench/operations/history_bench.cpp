@@ -35,7 +35,6 @@
 // name "LEVEL OP SIZE K"; divide by K for one operation. Nothing is timed
 // then, and neither fill nor heap is reported.
 
-#include "app/key_codes.h"
 #include "app/program_state.h"
 #include "main_window/color_code.h"
 #include "main_window/color_pick.h"
@@ -144,7 +143,7 @@ public:
     }
     void copy() override
     {
-        m_copy.keyDown(KeyCode::C, CtrlBit);
+        m_copy.keyDown(Qt::Key_C, Qt::ControlModifier);
         m_timer.advance(HistoryCopy::ReceiptTime);
     }
 

@@ -175,6 +175,26 @@ inline void PrintTo(const QVariant &value, std::ostream *out)
     *out << ')';
 }
 
+// The modifiers held, as Qt writes them in a shortcut: "Ctrl+Shift".
+inline void PrintTo(Qt::KeyboardModifiers modifiers, std::ostream *out)
+{
+    const struct
+    {
+        Qt::KeyboardModifier modifier;
+        const char *name;
+    } names[] = {{Qt::ControlModifier, "Ctrl"}, {Qt::AltModifier, "Alt"},         {Qt::ShiftModifier, "Shift"},
+                 {Qt::MetaModifier, "Meta"},    {Qt::KeypadModifier, "Keypad"}, {Qt::GroupSwitchModifier, "GroupSwitch"}};
+    const char *separator = "";
+    for (const auto &name : names) {
+        if (modifiers.testFlag(name.modifier)) {
+            *out << separator << name.name;
+            separator = "+";
+        }
+    }
+    if (!*separator)
+        *out << "no modifier";
+}
+
 #ifdef QT_GUI_LIB
 inline void PrintTo(const QColor &color, std::ostream *out)
 {

@@ -53,7 +53,7 @@ TEST_F(HistoryCopyTest, CtrlCCopiesTheEntryAndShowsTheReceiptForTwoSeconds)
 {
     select(2);
 
-    copy.keyDown(KeyCode::C, CtrlBit);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
 
     EXPECT_EQ(clipboard.calls, (QStringList{QStringLiteral("clear"), QStringLiteral("set #000003")}));
     const QStringList during{QStringLiteral("#000005"), QStringLiteral("#000004"), Receipt,
@@ -70,44 +70,56 @@ TEST_F(HistoryCopyTest, CtrlCCopiesTheEntryAndShowsTheReceiptForTwoSeconds)
     EXPECT_EQ(history.selectedRow(), -1);
 }
 
-struct IgnoredKey
+struct KeyCase
 {
     const char *name;
-    int keyCode;
-    int shift;
+    int key;
+    Qt::KeyboardModifiers modifiers;
     bool selected;
+    bool copies;
 };
 
-class IgnoredKeyTest : public HistoryCopyTest, public ::testing::WithParamInterface<IgnoredKey>
+class KeyTest : public HistoryCopyTest, public ::testing::WithParamInterface<KeyCase>
 {
 };
 
-TEST_P(IgnoredKeyTest, ChangesNeitherListNorClipboard)
+TEST_P(KeyTest, OnlyCtrlCOnASelectedEntryCopies)
 {
     if (GetParam().selected)
         select(1);
     const QStringList before = entries();
 
-    copy.keyDown(GetParam().keyCode, GetParam().shift);
-    timer.advance(5s);
+    copy.keyDown(GetParam().key, GetParam().modifiers);
 
+    if (GetParam().copies) {
+        EXPECT_EQ(clipboard.text, u"#000004");
+        EXPECT_EQ(history.text(1), Receipt);
+        return;
+    }
+    timer.advance(5s);
     EXPECT_EQ(entries(), before);
     EXPECT_TRUE(clipboard.calls.isEmpty());
     EXPECT_TRUE(timer.pending.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IgnoredKeyTest,
-                         ::testing::Values(IgnoredKey{"noSelection", KeyCode::C, CtrlBit, false},
-                                           IgnoredKey{"cWithoutCtrl", KeyCode::C, 0, true},
-                                           IgnoredKey{"ctrlShiftC", KeyCode::C, CtrlBit | ShiftBit, true},
-                                           IgnoredKey{"ctrlAltC", KeyCode::C, CtrlBit | AltBit, true},
-                                           IgnoredKey{"ctrlX", 'X', CtrlBit, true}),
-                         [](const auto &info) { return info.param.name; });
+// Ctrl alone: Shift and Alt are the only other modifiers that count.
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyTest,
+    ::testing::Values(KeyCase{"ctrlC", Qt::Key_C, Qt::ControlModifier, true, true},
+                      KeyCase{"ctrlCWithALogoKey", Qt::Key_C, Qt::ControlModifier | Qt::MetaModifier, true, true},
+                      KeyCase{"ctrlCWithTheKeypadMark", Qt::Key_C, Qt::ControlModifier | Qt::KeypadModifier, true, true},
+                      KeyCase{"noSelection", Qt::Key_C, Qt::ControlModifier, false, false},
+                      KeyCase{"cWithoutCtrl", Qt::Key_C, Qt::NoModifier, true, false},
+                      KeyCase{"ctrlShiftC", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, true, false},
+                      KeyCase{"ctrlAltC", Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, true, false},
+                      KeyCase{"logoKeyAndC", Qt::Key_C, Qt::MetaModifier, true, false},
+                      KeyCase{"ctrlX", Qt::Key_X, Qt::ControlModifier, true, false}),
+    [](const auto &info) { return info.param.name; });
 
 TEST_F(HistoryCopyTest, APickDuringThePauseMovesTheReceiptAndTheRestoreFollows)
 {
     select(2);
-    copy.keyDown(KeyCode::C, CtrlBit);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
     timer.advance(500ms);
 
     history.prepend(QStringLiteral("#ABCDEF"));
@@ -122,11 +134,11 @@ TEST_F(HistoryCopyTest, APickDuringThePauseMovesTheReceiptAndTheRestoreFollows)
 TEST_F(HistoryCopyTest, CtrlCOnAReceiptCopiesTheCodeAndNeverTheReceipt)
 {
     select(2);
-    copy.keyDown(KeyCode::C, CtrlBit);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
     timer.advance(1500ms);
 
     select(2);
-    copy.keyDown(KeyCode::C, CtrlBit);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
 
     EXPECT_EQ(clipboard.text, u"#000003");
     EXPECT_FALSE(clipboard.calls.contains(QStringLiteral("set ") + Receipt));
@@ -140,10 +152,10 @@ TEST_F(HistoryCopyTest, CtrlCOnAReceiptCopiesTheCodeAndNeverTheReceipt)
 TEST_F(HistoryCopyTest, ReceiptsOfSeveralEntriesRunSideBySide)
 {
     select(0);
-    copy.keyDown(KeyCode::C, CtrlBit);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
     timer.advance(1000ms);
     select(3);
-    copy.keyDown(KeyCode::C, CtrlBit);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard.text, u"#000002");
     EXPECT_EQ(entries(), (QStringList{Receipt, QStringLiteral("#000004"), QStringLiteral("#000003"), Receipt,
                                       QStringLiteral("#000001")}));
@@ -158,7 +170,7 @@ TEST_F(HistoryCopyTest, ReceiptsOfSeveralEntriesRunSideBySide)
 TEST_F(HistoryCopyTest, TheReceiptIsWhatTheListShowsAndWhatAScreenReaderReads)
 {
     select(1);
-    copy.keyDown(KeyCode::C, CtrlBit);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
     for (const int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole)}) {
         EXPECT_EQ(history.index(1).data(role).toString(), Receipt) << "role " << role;
         EXPECT_EQ(history.index(0).data(role).toString(), u"#000005") << "role " << role;
@@ -178,7 +190,7 @@ TEST_F(HistoryCopyTest, AReceiptWhoseListIsGoneNeverEnds)
     gone->prepend(QStringLiteral("#000001"));
     gone->selection().select(gone->index(0), QItemSelectionModel::ClearAndSelect);
     HistoryCopy copyFromGone(*gone, clipboard, timer);
-    copyFromGone.keyDown(KeyCode::C, CtrlBit);
+    copyFromGone.keyDown(Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(timer.pending.size(), 1u);
 
     gone.reset();
@@ -215,7 +227,7 @@ TEST_P(ReceiptClockTest, AWallClockJumpNeitherShortensNorStretchesThePause)
 
     const auto start = std::chrono::steady_clock::now();
     const QDateTime wallBefore = QDateTime::currentDateTimeUtc();
-    copy.keyDown(KeyCode::C, CtrlBit);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
     setWallClock(GetParam());
     const qint64 jumped = wallBefore.secsTo(QDateTime::currentDateTimeUtc());
     ASSERT_GT(std::abs(jumped), 3600) << "the wall clock did not move; is libfaketime loaded?";

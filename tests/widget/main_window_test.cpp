@@ -180,20 +180,26 @@ TEST_F(MainWindowTest, TheListDoesNotCopyOnItsOwn)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
 }
 
-TEST_F(MainWindowTest, TheKeyDownHandlerGetsTheKeyCodeAndTheModifierBits)
+TEST_F(MainWindowTest, TheKeyDownHandlerGetsQtsKeyAndTheModifiersHeld)
 {
     // Modifier keys come down too, as on a real keyboard; only C and F5 matter here.
-    std::vector<std::pair<int, int>> keys;
-    QObject::connect(window.historyView(), &HistoryView::keyDown, &window, [&](int code, int shift) {
-        if (code == 67 || code == 116)
-            keys.emplace_back(code, shift);
-    });
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+    QObject::connect(window.historyView(), &HistoryView::keyDown, &window,
+                     [&](int key, Qt::KeyboardModifiers modifiers) {
+                         if (key == Qt::Key_C || key == Qt::Key_F5)
+                             keys.emplace_back(key, modifiers);
+                     });
     QTest::keyClick(window.historyView(), Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(window.historyView(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(window.historyView(), Qt::Key_C, Qt::AltModifier);
     QTest::keyClick(window.historyView(), Qt::Key_C);
     QTest::keyClick(window.historyView(), Qt::Key_F5);
-    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{67, 2}, {67, 3}, {67, 4}, {67, 0}, {116, 0}}));
+    EXPECT_EQ(keys, (std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+                        {Qt::Key_C, Qt::ControlModifier},
+                        {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier},
+                        {Qt::Key_C, Qt::AltModifier},
+                        {Qt::Key_C, Qt::NoModifier},
+                        {Qt::Key_F5, Qt::NoModifier}}));
 }
 
 TEST_F(MainWindowTest, TheCloseBoxAndExitBothEndTheProgramOnce)
