@@ -1,7 +1,7 @@
 #include "app/instance_guard.h"
 
-#include "app/logging.h"
-#include "app/system_errors.h"
+#include "platform/logging.h"
+#include "platform/system_errors.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

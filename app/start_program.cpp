@@ -1,13 +1,13 @@
 #include "app/start_program.h"
 
 #include "app/instance_guard.h"
-#include "app/message_boxes.h"
-#include "app/program_state.h"
-#include "app/services.h"
-#include "app/windowing.h"
 #include "language/language_choice.h"
 #include "language/language_dialog.h"
 #include "main_window/main_window.h"
+#include "main_window/services.h"
+#include "platform/message_boxes.h"
+#include "platform/windowing.h"
+#include "settings/program_state.h"
 
 namespace huemark {
 

@@ -1,8 +1,8 @@
 #include "help/help.h"
 
-#include "app/message_boxes.h"
-#include "app/program_state.h"
 #include "language/language_choice.h"
+#include "platform/message_boxes.h"
+#include "settings/program_state.h"
 
 namespace huemark {
 

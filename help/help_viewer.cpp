@@ -1,10 +1,10 @@
 #include "help/help_viewer.h"
 
-#include "app/windowing.h"
 #include "help/help.h"
 #include "help/help_cache.h"
 #include "help/help_topics.h"
 #include "help/logging.h"
+#include "platform/windowing.h"
 
 #include <QAction>
 #include <QApplication>

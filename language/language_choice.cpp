@@ -1,6 +1,6 @@
 #include "language/language_choice.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 namespace huemark::Language {
 

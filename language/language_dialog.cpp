@@ -1,8 +1,8 @@
 #include "language/language_dialog.h"
 
-#include "app/program_state.h"
-#include "app/windowing.h"
 #include "language/language_choice.h"
+#include "platform/windowing.h"
+#include "settings/program_state.h"
 
 #include <QButtonGroup>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "main_window/color_pick.h"
 
-#include "app/clipboard.h"
-#include "app/settings_store.h"
 #include "main_window/history_model.h"
+#include "platform/clipboard.h"
+#include "settings/settings_store.h"
 
 namespace huemark {
 

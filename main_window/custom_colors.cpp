@@ -1,6 +1,6 @@
 #include "main_window/custom_colors.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 namespace huemark::CustomColors {
 

@@ -1,8 +1,8 @@
 #include "main_window/history_copy.h"
 
-#include "app/clipboard.h"
-#include "app/delay_timer.h"
 #include "main_window/history_model.h"
+#include "platform/clipboard.h"
+#include "platform/delay_timer.h"
 
 namespace huemark {
 

@@ -1,21 +1,21 @@
 #include "main_window/main_window.h"
 
-#include "app/end_settings.h"
-#include "app/program_state.h"
-#include "app/services.h"
-#include "app/settings.h"
-#include "app/settings_store.h"
-#include "app/terminator.h"
-#include "app/windowing.h"
 #include "help/context_help.h"
 #include "language/language_choice.h"
 #include "language/string_table.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "main_window/qt_color_chooser.h"
+#include "main_window/services.h"
 #include "placement/about_box.h"
 #include "placement/center_form.h"
 #include "placement/window_placement.h"
+#include "platform/terminator.h"
+#include "platform/windowing.h"
+#include "settings/end_settings.h"
+#include "settings/program_state.h"
+#include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <QAction>
 #include <QCloseEvent>

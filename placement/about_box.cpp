@@ -1,13 +1,13 @@
 #include "placement/about_box.h"
 
-#include "app/program_state.h"
-#include "app/twips.h"
-#include "app/version_info.h"
-#include "app/windowing.h"
 #include "language/string_table.h"
 #include "placement/center_form.h"
 #include "placement/column_flow.h"
 #include "placement/window_placement.h"
+#include "platform/twips.h"
+#include "platform/version_info.h"
+#include "platform/windowing.h"
+#include "settings/program_state.h"
 
 #include <QFrame>
 #include <QKeyEvent>

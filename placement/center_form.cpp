@@ -1,9 +1,9 @@
 #include "placement/center_form.h"
 
-#include "app/twips.h"
-#include "app/windowing.h"
 #include "placement/centring.h"
-#include "placement/x11_window_manager.h"
+#include "platform/twips.h"
+#include "platform/windowing.h"
+#include "platform/x11.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -64,7 +64,7 @@ private:
         m_window->removeEventFilter(this);
         // Here the native window exists and is not mapped yet.
         const std::optional<QMargins> frame =
-            x11::available() ? x11::requestFrameExtents(m_window) : frameKnownToQt(m_window);
+            x11::available() ? x11::requestFrameExtents(m_window->winId()) : frameKnownToQt(m_window);
         // Unknown: no window manager at all, or one that tells only once it
         // has framed the window. Placed as if unframed, and checked then.
         m_assumed = frame.value_or(QMargins());
@@ -82,7 +82,7 @@ private:
     void afterMap()
     {
         m_window->windowHandle()->removeEventFilter(this);
-        const QMargins frame = x11::frameExtents(m_window).value_or(frameKnownToQt(m_window));
+        const QMargins frame = x11::frameExtents(m_window->winId()).value_or(frameKnownToQt(m_window));
         if (frame != m_assumed)
             m_window->move(centredFrame(m_window, m_window->size().grownBy(frame)));
         deleteLater();

@@ -1,6 +1,6 @@
 #include "placement/qt_window_placement.h"
 
-#include "placement/x11_window_manager.h"
+#include "platform/x11.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -35,13 +35,13 @@
 // name "LEVEL OP SIZE K"; divide by K for one operation. Nothing is timed
 // then, and neither fill nor heap is reported.
 
-#include "app/program_state.h"
 #include "main_window/color_code.h"
 #include "main_window/color_pick.h"
 #include "main_window/history_copy.h"
 #include "main_window/history_model.h"
 #include "main_window/history_view.h"
 #include "main_window/main_window.h"
+#include "settings/program_state.h"
 #include "support/fakes.h"
 #include "support/window_fixture.h"
 

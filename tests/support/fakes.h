@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/clipboard.h"
-#include "app/message_boxes.h"
-#include "app/settings.h"
-#include "app/terminator.h"
-#include "main_window/color_pick.h"
-#include "app/delay_timer.h"
 #include "help/help.h"
+#include "main_window/color_pick.h"
 #include "main_window/history_copy.h"
+#include "platform/clipboard.h"
+#include "platform/delay_timer.h"
+#include "platform/message_boxes.h"
+#include "platform/terminator.h"
+#include "settings/settings.h"
 
 #include <QMap>
 #include <QPointer>

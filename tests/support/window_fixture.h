@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/message_boxes.h"
-#include "app/program_state.h"
-#include "app/qt_services.h"
-#include "app/services.h"
-#include "app/version_info.h"
+#include "main_window/services.h"
+#include "platform/message_boxes.h"
+#include "platform/qt_services.h"
+#include "platform/version_info.h"
+#include "settings/program_state.h"
 #include "support/fake_window_placement.h"
 #include "support/fakes.h"
 

@@ -1,7 +1,7 @@
 #include "main_window/color_pick.h"
 
-#include "app/settings.h"
 #include "main_window/history_model.h"
+#include "settings/settings.h"
 #include "support/fakes.h"
 #include "support/qt_printers.h"
 

@@ -1,13 +1,13 @@
 // Two copies of the program, on two displays, picking colours with one
 // settings file: the real pick and the real store, the dialog a script.
 
-#include "app/settings_store.h"
 #include "main_window/color_pick.h"
 #include "main_window/history_model.h"
+#include "settings/settings_store.h"
 #include "support/fakes.h"
 
-#include "support/scoped_variable.h"
 #include "support/qt_printers.h"
+#include "support/scoped_variable.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "main_window/custom_colors.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "support/fakes.h"
 #include "support/qt_printers.h"
 

@@ -1,8 +1,8 @@
 #include "help/help.h"
 #include "help/help_topics.h"
 
-#include "app/program_state.h"
 #include "language/language_choice.h"
+#include "settings/program_state.h"
 #include "support/fakes.h"
 #include "support/qt_printers.h"
 

@@ -1,6 +1,6 @@
 #include "main_window/history_copy.h"
 
-#include "app/delay_timer.h"
+#include "platform/delay_timer.h"
 
 #include "main_window/history_model.h"
 #include "support/fakes.h"

@@ -1,7 +1,7 @@
 #include "language/language_choice.h"
 #include "language/string_table.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "support/expected_texts.h"
 #include "support/fakes.h"
 #include "support/qt_printers.h"

@@ -1,6 +1,6 @@
-#include "app/version_info.h"
 #include "placement/centring.h"
 #include "placement/column_flow.h"
+#include "platform/version_info.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

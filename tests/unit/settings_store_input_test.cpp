@@ -2,12 +2,12 @@
 // cannot write as it read them, files that are not files, files far too
 // large, links, modes, and locks of other machines.
 
-#include "app/settings_store.h"
+#include "settings/settings_store.h"
 
 #include "support/unprivileged.h"
 
-#include "support/scoped_variable.h"
 #include "support/qt_printers.h"
+#include "support/scoped_variable.h"
 
 #include <QDir>
 #include <QFile>

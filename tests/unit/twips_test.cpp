@@ -1,4 +1,4 @@
-#include "app/twips.h"
+#include "platform/twips.h"
 
 #include "support/qt_printers.h"
 

@@ -1,8 +1,8 @@
 #include "main_window/main_window.h"
 
-#include "app/delay_timer.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
+#include "platform/delay_timer.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"
 

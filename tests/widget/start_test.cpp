@@ -1,10 +1,10 @@
 #include "app/start_program.h"
 
 #include "app/instance_guard.h"
-#include "app/settings.h"
 #include "language/language_choice.h"
 #include "language/language_dialog.h"
 #include "main_window/main_window.h"
+#include "settings/settings.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"
 

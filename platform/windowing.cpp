@@ -1,6 +1,6 @@
-#include "app/windowing.h"
+#include "platform/windowing.h"
 
-#include "app/x11.h"
+#include "platform/x11.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,3 +1,3 @@
-#include "app/logging.h"
+#include "platform/logging.h"
 
 Q_LOGGING_CATEGORY(lcApp, "huemark.app", QtWarningMsg)

@@ -1,4 +1,4 @@
-#include "app/system_errors.h"
+#include "platform/system_errors.h"
 
 #include <cerrno>
 #include <cstring>

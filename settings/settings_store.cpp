@@ -1,7 +1,7 @@
-#include "app/settings_store.h"
+#include "settings/settings_store.h"
 
-#include "app/logging.h"
-#include "app/system_errors.h"
+#include "platform/logging.h"
+#include "platform/system_errors.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

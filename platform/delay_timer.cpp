@@ -1,4 +1,4 @@
-#include "app/delay_timer.h"
+#include "platform/delay_timer.h"
 
 #include <QTimer>
 

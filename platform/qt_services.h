@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/clipboard.h"
-#include "app/message_boxes.h"
+#include "platform/clipboard.h"
+#include "platform/message_boxes.h"
 
 #include <QObject>
 

@@ -1,16 +1,29 @@
-#include "placement/x11_window_manager.h"
-
-#include "app/x11.h"
+#include "platform/x11.h"
 
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QThread>
-#include <QWidget>
-
-#include <xcb/xcb.h>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace huemark::x11 {
+
+xcb_connection_t *connection()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_NONE);
+}
 
 namespace {
 
@@ -77,20 +90,20 @@ bool windowManagerSupports(const char *feature)
     return wanted != XCB_NONE && std::find(atoms, atoms + count, wanted) != atoms + count;
 }
 
-std::optional<QMargins> frameExtents(QWidget *window)
+std::optional<QMargins> frameExtents(WId window)
 {
     xcb_connection_t *x = connection();
     if (!x || !window)
         return std::nullopt;
-    return readFrameExtents(x, xcb_window_t(window->winId()), atom(x, "_NET_FRAME_EXTENTS"));
+    return readFrameExtents(x, xcb_window_t(window), atom(x, "_NET_FRAME_EXTENTS"));
 }
 
-std::optional<QMargins> requestFrameExtents(QWidget *window)
+std::optional<QMargins> requestFrameExtents(WId window)
 {
     xcb_connection_t *x = connection();
     if (!x || !window)
         return std::nullopt;
-    const xcb_window_t id = xcb_window_t(window->winId());
+    const xcb_window_t id = xcb_window_t(window);
     const xcb_atom_t extents = atom(x, "_NET_FRAME_EXTENTS");
     if (auto known = readFrameExtents(x, id, extents))
         return known;

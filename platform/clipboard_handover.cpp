@@ -1,6 +1,6 @@
-#include "app/clipboard_handover.h"
+#include "platform/clipboard_handover.h"
 
-#include "app/logging.h"
+#include "platform/logging.h"
 
 #include <QClipboard>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
-#include "app/end_settings.h"
+#include "settings/end_settings.h"
 
-#include "app/program_state.h"
-#include "app/settings.h"
 #include "language/language_choice.h"
+#include "settings/program_state.h"
+#include "settings/settings.h"
 
 namespace huemark {
 
