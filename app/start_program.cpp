@@ -1,13 +1,13 @@
 #include "app/start_program.h"
 
 #include "app/instance_guard.h"
-#include "language/language_choice.h"
 #include "language/language_dialog.h"
 #include "main_window/main_window.h"
 #include "main_window/services.h"
 #include "platform/message_boxes.h"
 #include "platform/windowing.h"
 #include "settings/program_state.h"
+#include "settings/settings.h"
 
 namespace huemark {
 
@@ -22,7 +22,7 @@ MainWindow *StartProgram(ProgramState &state, Services &services, InstanceGuard 
     QObject::connect(&guard, &InstanceGuard::activationRequested, &guard,
                      [] { activateWindowTitled(MainWindow::caption()); });
 
-    state.LanguageOffset = Language::read(services.store);
+    state.LanguageOffset = Settings::read(services.store, Settings::language());
     if (state.LanguageOffset == Language::Unchosen) {
         LanguageDialog dialog(state);
         dialog.exec();

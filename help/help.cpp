@@ -1,6 +1,5 @@
 #include "help/help.h"
 
-#include "language/language_choice.h"
 #include "platform/message_boxes.h"
 #include "settings/program_state.h"
 

@@ -1,6 +1,5 @@
 #include "language/language_dialog.h"
 
-#include "language/language_choice.h"
 #include "platform/windowing.h"
 #include "settings/program_state.h"
 

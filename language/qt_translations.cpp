@@ -1,6 +1,6 @@
 #include "language/qt_translations.h"
 
-#include "language/language_choice.h"
+#include "settings/program_state.h"
 #include "language/logging.h"
 
 #include <QCoreApplication>

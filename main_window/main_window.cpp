@@ -1,7 +1,6 @@
 #include "main_window/main_window.h"
 
 #include "help/context_help.h"
-#include "language/language_choice.h"
 #include "language/string_table.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"

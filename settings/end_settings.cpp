@@ -1,6 +1,5 @@
 #include "settings/end_settings.h"
 
-#include "language/language_choice.h"
 #include "settings/program_state.h"
 #include "settings/settings.h"
 
@@ -8,7 +7,7 @@ namespace huemark {
 
 bool saveEndSettings(SettingsStore &store, const ProgramState &state)
 {
-    Language::save(store, state.LanguageOffset);
+    Settings::write(store, Settings::language(), state.LanguageOffset);
     Settings::write(store, Settings::onTop(), state.AlwaysOnTop);
     return store.commit();
 }

@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "settings/program_state.h"
+
 namespace huemark::Settings {
 
 const Value<qint16> &language()
@@ -7,12 +9,14 @@ const Value<qint16> &language()
     static const Value<qint16> value{
         QStringLiteral("Option"),
         QStringLiteral("Language"),
-        -1,
+        Language::Unchosen,
         [](const qint16 &offset) { return QString::number(offset); },
         [](const QString &text) -> std::optional<qint16> {
             bool isNumber = false;
             const qint16 offset = text.trimmed().toShort(&isNumber);
-            return isNumber ? std::optional<qint16>(offset) : std::nullopt;
+            if (isNumber && (offset == Language::Swedish || offset == Language::English))
+                return offset;
+            return std::nullopt;
         },
     };
     return value;

@@ -25,7 +25,9 @@ struct Value
 };
 
 // "Option"/"Language": the language offset in decimal, "0" Swedish or
-// "100" English; -1 when nothing is stored or it is not a 16-bit number.
+// "100" English. Anything else (a hand-edited store) counts as no choice at
+// all, -1, so the language dialog asks again: the program never builds its
+// menus from entries the string table does not have.
 const Value<qint16> &language();
 // "Option"/"OnTop": "True" or "False"; anything else reads as off.
 const Value<bool> &onTop();

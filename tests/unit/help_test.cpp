@@ -1,7 +1,6 @@
 #include "help/help.h"
 #include "help/help_topics.h"
 
-#include "language/language_choice.h"
 #include "settings/program_state.h"
 #include "support/fakes.h"
 #include "support/qt_printers.h"

@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "settings/program_state.h"
+
 #include "support/fakes.h"
 #include "support/qt_printers.h"
 
@@ -48,22 +50,48 @@ TEST(SettingsTest, WritesTheTextsAndNothingBeforeTheCommit)
     EXPECT_EQ(store.pending.value(QStringLiteral("Option/OnTop")), u"True");
     Settings::write(store, Settings::onTop(), false);
     EXPECT_EQ(store.pending.value(QStringLiteral("Option/OnTop")), u"False");
-    Settings::write(store, Settings::language(), qint16(100));
+    Settings::write(store, Settings::language(), Language::English);
     EXPECT_EQ(store.pending.value(QStringLiteral("Option/Language")), u"100");
+    Settings::write(store, Settings::language(), Language::Swedish);
+    EXPECT_EQ(store.pending.value(QStringLiteral("Option/Language")), u"0");
     Settings::write(store, Settings::colorSlot(15), QStringLiteral("WXYZ"));
     EXPECT_EQ(store.pending.value(QStringLiteral("Colors/15")), u"WXYZ");
     EXPECT_TRUE(store.stored.isEmpty());
 }
 
-TEST(SettingsTest, TheLanguageIsASixteenBitNumberOrNothing)
+struct StoredLanguage
+{
+    const char *name;
+    QString stored; // null: nothing stored
+    qint16 offset;
+};
+
+class LanguageReadTest : public ::testing::TestWithParam<StoredLanguage>
+{
+};
+
+TEST_P(LanguageReadTest, TakesSwedishOrEnglishAndAsksAgainForAnythingElse)
 {
     FakeStore store;
-    EXPECT_EQ(Settings::read(store, Settings::language()), -1);
-    store.stored.insert(QStringLiteral("Option/Language"), QStringLiteral(" 100 "));
-    EXPECT_EQ(Settings::read(store, Settings::language()), 100);
-    store.stored.insert(QStringLiteral("Option/Language"), QStringLiteral("70000"));
-    EXPECT_EQ(Settings::read(store, Settings::language()), -1);
+    if (!GetParam().stored.isNull())
+        store.stored.insert(FakeStore::path(Settings::language()), GetParam().stored);
+    EXPECT_EQ(Settings::read(store, Settings::language()), GetParam().offset);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, LanguageReadTest,
+                         ::testing::Values(StoredLanguage{"nothing", QString(), Language::Unchosen},
+                                           StoredLanguage{"swedish", QStringLiteral("0"), Language::Swedish},
+                                           StoredLanguage{"english", QStringLiteral("100"), Language::English},
+                                           StoredLanguage{"unchosen", QStringLiteral("-1"), Language::Unchosen},
+                                           StoredLanguage{"spaces", QStringLiteral(" 100 "), Language::English},
+                                           StoredLanguage{"otherNumber", QStringLiteral("50"), Language::Unchosen},
+                                           StoredLanguage{"nearlyEnglish", QStringLiteral("101"), Language::Unchosen},
+                                           StoredLanguage{"word", QStringLiteral("English"), Language::Unchosen},
+                                           StoredLanguage{"empty", QStringLiteral(""), Language::Unchosen},
+                                           StoredLanguage{"fraction", QStringLiteral("100.0"), Language::Unchosen},
+                                           StoredLanguage{"tooBig", QStringLiteral("65636"), Language::Unchosen},
+                                           StoredLanguage{"hex", QStringLiteral("0x64"), Language::Unchosen}),
+                         [](const auto &info) { return info.param.name; });
 
 } // namespace
 } // namespace huemark

@@ -4,7 +4,7 @@
 
 #include "main_window/main_window.h"
 
-#include "language/language_choice.h"
+#include "settings/program_state.h"
 #include "main_window/menu_rows.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"

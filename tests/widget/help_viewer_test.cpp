@@ -4,7 +4,7 @@
 #include "help/help_viewer.h"
 #include "help/qt_help_system.h"
 
-#include "language/language_choice.h"
+#include "settings/program_state.h"
 #include "main_window/main_window.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"

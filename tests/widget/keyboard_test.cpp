@@ -5,7 +5,7 @@
 
 #include "main_window/main_window.h"
 
-#include "language/language_choice.h"
+#include "settings/program_state.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "support/qt_printers.h"

@@ -1,4 +1,3 @@
-#include "language/language_choice.h"
 #include "main_window/history_view.h"
 #include "main_window/main_window.h"
 #include "placement/about_box.h"

@@ -1,7 +1,7 @@
 #include "app/start_program.h"
 
 #include "app/instance_guard.h"
-#include "language/language_choice.h"
+#include "settings/program_state.h"
 #include "language/language_dialog.h"
 #include "main_window/main_window.h"
 #include "settings/settings.h"
