@@ -10,11 +10,11 @@
 #include "help/qt_help_system.h"
 #include "main_window/main_window.h"
 #include "main_window/services.h"
-#include "placement/qt_window_placement.h"
 #include "platform/clipboard_handover.h"
 #include "platform/delay_timer.h"
 #include "platform/logging.h"
 #include "platform/qt_services.h"
+#include "platform/qt_window_stacking.h"
 #include "platform/terminator.h"
 #include "platform/version_info.h"
 #include "settings/end_settings.h"
@@ -116,10 +116,10 @@ int main(int argc, char *argv[])
     ProgramEnd end(guard, help);
     // Opens its file on first use; a second copy never uses it.
     QtSettingsStore store(Settings::Application);
-    QtWindowPlacement placement;
+    QtWindowStacking stacking;
     const VersionInfo version = VersionInfo::ofProgram();
     Services services{store, clipboard, messages, title,   timer,
-                      end,   placement, version,  help, QCoreApplication::applicationDirPath()};
+                      end,   stacking, version,  help, QCoreApplication::applicationDirPath()};
     ProgramState state;
 
     // Ended from outside as File > Exit ends it; before the main window is

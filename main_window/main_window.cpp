@@ -8,7 +8,7 @@
 #include "main_window/services.h"
 #include "placement/about_box.h"
 #include "placement/center_form.h"
-#include "placement/window_placement.h"
+#include "placement/set_on_top.h"
 #include "platform/terminator.h"
 #include "platform/windowing.h"
 #include "settings/end_settings.h"
@@ -185,8 +185,7 @@ void MainWindow::load()
     mnuEng->setChecked(!swedish);
     if (m_state.AlwaysOnTop) {
         mnuOverst->setChecked(true);
-        qint16 flag = -1;
-        SetOnTop(m_services.placement, this, flag);
+        SetOnTop(m_services.stacking, this, true);
     }
     Language_Change();
     Picture1->setPixmap(bitmapResource(QStringLiteral("fireworks")));
@@ -229,17 +228,15 @@ void MainWindow::mnuOverst_Click()
 {
     m_state.AlwaysOnTop = !m_state.AlwaysOnTop;
     mnuOverst->setChecked(m_state.AlwaysOnTop);
-    qint16 flag = m_state.AlwaysOnTop ? -1 : -2;
-    SetOnTop(m_services.placement, this, flag);
+    SetOnTop(m_services.stacking, this, m_state.AlwaysOnTop);
 }
 
 void MainWindow::mnuOm_Click()
 {
     // Out of the topmost band while the box is open, or the box could
     // open underneath; the box puts it back when it closes.
-    qint16 flag = -2;
-    SetOnTop(m_services.placement, this, flag);
-    AboutBox box(m_state, m_services.version, m_services.placement, this);
+    SetOnTop(m_services.stacking, this, false);
+    AboutBox box(m_state, m_services.version, m_services.stacking, this);
     m_about = &box;
     box.exec();
 }

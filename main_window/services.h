@@ -11,7 +11,7 @@ class HelpSystem;
 class MessageBoxes;
 class SettingsStore;
 class Terminator;
-class WindowPlacement;
+class WindowStacking;
 struct VersionInfo;
 
 // The platform services the windows stand on, made once by main() (or by a
@@ -24,7 +24,7 @@ struct Services
     ApplicationTitle &title;
     DelayTimer &timer;
     Terminator &terminator;
-    WindowPlacement &placement;
+    WindowStacking &stacking;
     const VersionInfo &version;
     HelpSystem &help;
     // The folder the running program lies in, links resolved: its help

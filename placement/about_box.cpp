@@ -3,7 +3,7 @@
 #include "language/string_table.h"
 #include "placement/center_form.h"
 #include "placement/column_flow.h"
-#include "placement/window_placement.h"
+#include "placement/set_on_top.h"
 #include "platform/twips.h"
 #include "platform/version_info.h"
 #include "platform/windowing.h"
@@ -44,11 +44,11 @@ QLabel *centredLabel(QWidget *parent, const char *name, const QRect &place)
 
 } // namespace
 
-AboutBox::AboutBox(ProgramState &state, const VersionInfo &version, WindowPlacement &placement, QWidget *mainWindow)
+AboutBox::AboutBox(ProgramState &state, const VersionInfo &version, WindowStacking &stacking, QWidget *mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint),
       m_state(state),
-      m_placement(placement),
+      m_stacking(stacking),
       m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("frmOm"));
@@ -148,8 +148,7 @@ void AboutBox::Form_Unload()
         return;
     m_unloaded = true;
     if (m_state.AlwaysOnTop && m_mainWindow) {
-        qint16 flag = -1;
-        SetOnTop(m_placement, m_mainWindow, flag);
+        SetOnTop(m_stacking, m_mainWindow, true);
     }
 }
 

@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace huemark {
 
-class WindowPlacement;
+class WindowStacking;
 struct ProgramState;
 struct VersionInfo;
 
@@ -20,7 +20,7 @@ class AboutBox final : public QDialog
 {
     Q_OBJECT
 public:
-    AboutBox(ProgramState &state, const VersionInfo &version, WindowPlacement &placement, QWidget *mainWindow);
+    AboutBox(ProgramState &state, const VersionInfo &version, WindowStacking &stacking, QWidget *mainWindow);
 
     // The client area as designed; longer texts make it taller.
     static QSize designedClientSize();
@@ -37,7 +37,7 @@ private:
     void Form_Unload();
 
     ProgramState &m_state;
-    WindowPlacement &m_placement;
+    WindowStacking &m_stacking;
     QWidget *m_mainWindow;
     QLabel *imgAppIcon;
     QLabel *Label3;

@@ -5,7 +5,7 @@
 #include "platform/qt_services.h"
 #include "platform/version_info.h"
 #include "settings/program_state.h"
-#include "support/fake_window_placement.h"
+#include "support/fake_window_stacking.h"
 #include "support/fakes.h"
 
 #include <QApplication>
@@ -25,10 +25,10 @@ struct FakeServices
     ApplicationTitle title;
     FakeTimer timer;
     FakeTerminator terminator;
-    FakeWindowPlacement placement;
+    FakeWindowStacking stacking;
     VersionInfo version = VersionInfo::ofProgram();
     FakeHelpSystem help;
-    Services services{store, clipboard, messages, title, timer, terminator, placement, version, help, QStringLiteral("/opt/huemark")};
+    Services services{store, clipboard, messages, title, timer, terminator, stacking, version, help, QStringLiteral("/opt/huemark")};
 };
 
 // A window's menu item, control or other child by its object name.

@@ -118,7 +118,7 @@ protected:
     FakeServices fakes;
     QtHelpSystem system;
     Services services{fakes.store,      fakes.clipboard, fakes.messages, fakes.title, fakes.timer,
-                      fakes.terminator, fakes.placement, fakes.version,  system,      folder.path()};
+                      fakes.terminator, fakes.stacking, fakes.version,  system,      folder.path()};
     ProgramState state{Language::English, false};
     ScriptedChooser dialog;
     std::unique_ptr<MainWindow> window;

@@ -2,8 +2,8 @@
 #include "main_window/main_window.h"
 #include "placement/about_box.h"
 #include "placement/center_form.h"
-#include "placement/qt_window_placement.h"
-#include "placement/window_placement.h"
+#include "placement/set_on_top.h"
+#include "platform/qt_window_stacking.h"
 #include "platform/twips.h"
 #include "platform/version_info.h"
 #include "settings/program_state.h"
@@ -28,7 +28,7 @@ namespace huemark {
 namespace {
 
 using namespace huemark::testing;
-using Call = FakeWindowPlacement::Call;
+using Call = FakeWindowStacking::Call;
 
 const QString OnTopPath = FakeStore::path(Settings::onTop());
 
@@ -47,53 +47,40 @@ void expectCentred(const QWidget &window, const QScreen *on = nullptr)
 struct OnTopCase
 {
     const char *name;
-    qint16 flag;
-    int answer;
-    qintptr expectedPlace;
-    qint16 expectedFlag;
+    bool topmost;
+    bool answer;
 };
 
 class SetOnTopTest : public ::testing::TestWithParam<OnTopCase>
 {
 };
 
-TEST_P(SetOnTopTest, AsksForTheBandWithoutMoveOrSizeAndKeepsTheAnswer)
+TEST_P(SetOnTopTest, AsksForTheBandAndActivatesTheWindowWhateverTheAnswer)
 {
     QWidget window;
-    FakeWindowPlacement placement;
-    placement.answer = GetParam().answer;
-    qint16 flag = GetParam().flag;
+    FakeWindowStacking stacking;
+    stacking.answer = GetParam().answer;
 
-    SetOnTop(placement, &window, flag);
+    SetOnTop(stacking, &window, GetParam().topmost);
 
-    ASSERT_EQ(placement.calls.size(), 1u);
-    EXPECT_EQ(placement.calls[0], (Call{&window, GetParam().expectedPlace, 0, 0, 0, 0, 3}));
-    EXPECT_EQ(flag, GetParam().expectedFlag);
+    EXPECT_EQ(stacking.calls, (std::vector<Call>{{&window, GetParam().topmost}}));
+    EXPECT_EQ(stacking.activated, std::vector<QWidget *>{&window});
 }
 
-// Only -1 asks for the band; what the platform answers lands in the flag,
-// and a success never narrows to 0.
 INSTANTIATE_TEST_SUITE_P(Table, SetOnTopTest,
-                         ::testing::Values(OnTopCase{"on", -1, 1, -1, 1},
-                                           OnTopCase{"off", -2, 1, -2, 1},
-                                           OnTopCase{"zeroIsOff", 0, 1, -2, 1},
-                                           OnTopCase{"oneIsOff", 1, 1, -2, 1},
-                                           OnTopCase{"largestIsOff", 32767, 1, -2, 1},
-                                           OnTopCase{"refused", -1, 0, -1, 0},
-                                           OnTopCase{"refusedOff", -2, 0, -2, 0},
-                                           OnTopCase{"wideAnswer", -1, 65536, -1, 32767},
-                                           OnTopCase{"negativeAnswer", -1, -70000, -1, -32768}),
+                         ::testing::Values(OnTopCase{"on", true, true}, OnTopCase{"off", false, true},
+                                           OnTopCase{"refused", true, false}, OnTopCase{"refusedOff", false, false}),
                          [](const auto &info) { return info.param.name; });
 
-// --- The platform's SetWindowPos on Qt -------------------------------------
+// --- The desktop's stacking on Qt ------------------------------------------
 
-TEST(QtWindowPlacementTest, TheHintFollowsWithoutANewWindowOrAMove)
+TEST(QtWindowStackingTest, TheHintFollowsWithoutANewWindowOrAMove)
 {
-    QtWindowPlacement placement;
+    QtWindowStacking stacking;
     QWidget window;
     window.setFixedSize(120, 80);
     // Before the window exists, it is made with the hint.
-    EXPECT_NE(placement.SetWindowPos(&window, WindowPlacement::HWND_TOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_TRUE(stacking.keepAbove(&window, true));
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -101,25 +88,25 @@ TEST(QtWindowPlacementTest, TheHintFollowsWithoutANewWindowOrAMove)
     const WId id = window.winId();
     const QRect place = window.frameGeometry();
 
-    EXPECT_NE(placement.SetWindowPos(&window, WindowPlacement::HWND_NOTOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_TRUE(stacking.keepAbove(&window, false));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.winId(), id);
     EXPECT_EQ(window.frameGeometry(), place);
 
-    EXPECT_NE(placement.SetWindowPos(&window, WindowPlacement::HWND_TOPMOST, 0, 0, 0, 0, 3), 0);
+    EXPECT_TRUE(stacking.keepAbove(&window, true));
     EXPECT_TRUE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(window.winId(), id);
     EXPECT_EQ(window.frameGeometry(), place);
 }
 
-TEST(QtWindowPlacementTest, AMainWindowLoadedOnTopKeepsItsFocusAndPlace)
+TEST(QtWindowStackingTest, AMainWindowLoadedOnTopKeepsItsFocusAndPlace)
 {
     FakeServices fakes;
-    QtWindowPlacement placement;
+    QtWindowStacking stacking;
     Services services{fakes.store,      fakes.clipboard, fakes.messages, fakes.title, fakes.timer,
-                      fakes.terminator, placement,       fakes.version,  fakes.help,  fakes.services.programFolder};
+                      fakes.terminator, stacking,        fakes.version,  fakes.help,  fakes.services.programFolder};
     fakes.store.stored.insert(OnTopPath, QStringLiteral("True"));
     ProgramState state{Language::English, false};
     ScriptedChooser dialog;
@@ -132,13 +119,35 @@ TEST(QtWindowPlacementTest, AMainWindowLoadedOnTopKeepsItsFocusAndPlace)
     expectCentred(window);
 }
 
-TEST(QtWindowPlacementTest, OnlyTheTwoPlacesInTheOrderAreOffered)
+TEST(QtWindowStackingTest, OnlyATopLevelWindowIsStacked)
 {
-    QtWindowPlacement placement;
+    QtWindowStacking stacking;
     QWidget window;
-    EXPECT_EQ(placement.SetWindowPos(&window, 0, 0, 0, 0, 0, 3), 0);
-    EXPECT_EQ(placement.SetWindowPos(nullptr, WindowPlacement::HWND_TOPMOST, 0, 0, 0, 0, 3), 0);
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    auto *inside = new QWidget(&window);
+    EXPECT_FALSE(stacking.keepAbove(inside, true));
+    EXPECT_FALSE(stacking.keepAbove(nullptr, true));
+    EXPECT_FALSE(inside->windowFlags() & Qt::WindowStaysOnTopHint);
+    stacking.activate(nullptr);
+}
+
+TEST(QtWindowStackingTest, ActivatingRaisesAShownWindowAndGivesItTheFocus)
+{
+    QtWindowStacking stacking;
+    QWidget first, second;
+    for (QWidget *window : {&first, &second}) {
+        window->setFixedSize(120, 80);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+
+    stacking.activate(&first);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&first));
+    // A hidden one stays hidden.
+    QWidget hidden;
+    stacking.activate(&hidden);
+    EXPECT_FALSE(hidden.isVisible());
 }
 
 // --- CenterForm ------------------------------------------------------------
@@ -271,7 +280,7 @@ TEST_F(AlwaysOnTopTest, StoredTrueMakesTheWindowTopmostAtLoadWithTheCheckMark)
     EXPECT_TRUE(mnuOverst->isEnabled());
     EXPECT_TRUE(mnuOverst->isCheckable());
     EXPECT_TRUE(mnuOverst->isChecked());
-    EXPECT_EQ(fakes.placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -1)}));
+    EXPECT_EQ(fakes.stacking.calls, (std::vector<Call>{Call{window.get(), true}}));
     EXPECT_EQ(storedAtExit(*window), u"True");
 }
 
@@ -287,7 +296,7 @@ TEST_F(AlwaysOnTopTest, AnythingButTrueLeavesItOffAndIsStoredAsFalse)
         MainWindow window(offState, fresh.services, &dialog);
         EXPECT_FALSE(offState.AlwaysOnTop);
         EXPECT_FALSE(child(window, "mnuOverst")->isChecked());
-        EXPECT_TRUE(fresh.placement.calls.empty());
+        EXPECT_TRUE(fresh.stacking.calls.empty());
         window.close();
         EXPECT_EQ(fresh.store.stored.value(OnTopPath), u"False");
     }
@@ -308,22 +317,22 @@ TEST_F(AlwaysOnTopTest, TheMenuItemSwitchesTheBandAndTheCheckMark)
     EXPECT_FALSE(mnuOverst->isChecked());
     mnuOverst->trigger();
 
-    EXPECT_EQ(fakes.placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -1),
-                                                        FakeWindowPlacement::onTop(window.get(), -2),
-                                                        FakeWindowPlacement::onTop(window.get(), -1)}));
+    EXPECT_EQ(fakes.stacking.calls, (std::vector<Call>{Call{window.get(), true},
+                                                        Call{window.get(), false},
+                                                        Call{window.get(), true}}));
     EXPECT_EQ(window->frameGeometry(), before);
     EXPECT_EQ(storedAtExit(*window), u"True");
 }
 
 TEST_F(AlwaysOnTopTest, ThePlatformRefusingChangesNeitherTheOptionNorItsCheckMark)
 {
-    fakes.placement.answer = 0;
+    fakes.stacking.answer = false;
     const auto window = load(QStringLiteral("True"));
     EXPECT_TRUE(mnuOverst->isChecked());
     mnuOverst->trigger();
     EXPECT_FALSE(state.AlwaysOnTop);
     EXPECT_FALSE(mnuOverst->isChecked());
-    EXPECT_EQ(fakes.placement.calls.size(), 2u);
+    EXPECT_EQ(fakes.stacking.calls.size(), 2u);
     EXPECT_EQ(storedAtExit(*window), u"False");
 }
 
@@ -367,13 +376,13 @@ TEST_F(AboutFromMenuTest, TheMainWindowLeavesTheBandWhileTheBoxIsOpen)
 {
     const auto window = load(QStringLiteral("True"));
     window->show();
-    fakes.placement.calls.clear();
+    fakes.stacking.calls.clear();
     std::vector<Call> whileOpen;
-    openAbout(*window, [&](AboutBox *) { whileOpen = fakes.placement.calls; });
+    openAbout(*window, [&](AboutBox *) { whileOpen = fakes.stacking.calls; });
 
-    EXPECT_EQ(whileOpen, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -2)}));
-    EXPECT_EQ(fakes.placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -2),
-                                                        FakeWindowPlacement::onTop(window.get(), -1)}));
+    EXPECT_EQ(whileOpen, (std::vector<Call>{Call{window.get(), false}}));
+    EXPECT_EQ(fakes.stacking.calls, (std::vector<Call>{Call{window.get(), false},
+                                                        Call{window.get(), true}}));
     EXPECT_TRUE(mnuOverst->isChecked());
 }
 
@@ -382,7 +391,7 @@ TEST_F(AboutFromMenuTest, WithTheOptionOffTheMainWindowStaysOutOfTheBand)
     const auto window = load();
     window->show();
     openAbout(*window, [](AboutBox *) {});
-    EXPECT_EQ(fakes.placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(window.get(), -2)}));
+    EXPECT_EQ(fakes.stacking.calls, (std::vector<Call>{Call{window.get(), false}}));
 }
 
 TEST_F(AboutFromMenuTest, TheCaptionFollowsTheCurrentLanguage)
@@ -426,7 +435,7 @@ protected:
 
     std::unique_ptr<AboutBox> make(const VersionInfo &version)
     {
-        return std::make_unique<AboutBox>(state, version, placement, &owner);
+        return std::make_unique<AboutBox>(state, version, stacking, &owner);
     }
 
     // Shows the box as exec() would and waits until it has the focus.
@@ -440,7 +449,7 @@ protected:
 
     QWidget owner;
     ProgramState state{Language::Swedish, false};
-    FakeWindowPlacement placement;
+    FakeWindowStacking stacking;
     VersionInfo madeUp{QStringLiteral("Prod"), QStringLiteral("Comp"), QStringLiteral("Desc"),
                        QStringLiteral("(c) 1999 Someone"), 3, 7};
 };
@@ -597,13 +606,13 @@ TEST_F(AboutBoxTest, TheCloseBoxUnloadsItAndPutsTheMainWindowBackOnTop)
     state.AlwaysOnTop = true;
     const auto box = make(madeUp);
     showActive(*box);
-    EXPECT_TRUE(placement.calls.empty());
+    EXPECT_TRUE(stacking.calls.empty());
     box->close();
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(placement.calls, (std::vector<Call>{FakeWindowPlacement::onTop(&owner, -1)}));
+    EXPECT_EQ(stacking.calls, (std::vector<Call>{Call{&owner, true}}));
     // Unloaded once, whatever closes it afterwards.
     box->done(QDialog::Accepted);
-    EXPECT_EQ(placement.calls.size(), 1u);
+    EXPECT_EQ(stacking.calls.size(), 1u);
 }
 
 TEST_F(AboutBoxTest, EveryControlHasAName)

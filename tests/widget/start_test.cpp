@@ -117,7 +117,7 @@ TEST_F(StartTest, ASecondCopySaysSoAndTouchesNoSettings)
     // The message box as the user sees it.
     QtMessageBoxes messages(fakes.title);
     Services services{fakes.store, fakes.clipboard, messages, fakes.title,   fakes.timer,
-                      fakes.terminator, fakes.placement, fakes.version, fakes.help, fakes.services.programFolder};
+                      fakes.terminator, fakes.stacking, fakes.version, fakes.help, fakes.services.programFolder};
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::Critical;
     QList<QAbstractButton *> buttons;

@@ -1,4 +1,4 @@
-#include "placement/qt_window_placement.h"
+#include "platform/qt_window_stacking.h"
 
 #include "platform/x11.h"
 
@@ -9,6 +9,16 @@
 namespace huemark {
 
 namespace {
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland");
+}
+
+bool isTopLevel(const QWidget *window)
+{
+    return window && window->isWindow();
+}
 
 void setStaysOnTop(QWidget *window, bool on)
 {
@@ -30,26 +40,21 @@ void setStaysOnTop(QWidget *window, bool on)
 
 } // namespace
 
-int QtWindowPlacement::SetWindowPos(QWidget *window, qintptr insertAfter, int x, int y, int cx, int cy, quint32 flags)
+bool QtWindowStacking::keepAbove(QWidget *window, bool above)
 {
-    if (!window || !window->isWindow())
-        return 0;
-    if (insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST)
-        return 0;
-    if (QGuiApplication::platformName().startsWith(u"wayland"))
-        return 0;
-
-    if (!(flags & SWP_NOMOVE))
-        window->move(x, y);
-    if (!(flags & SWP_NOSIZE))
-        window->resize(cx, cy);
-    setStaysOnTop(window, insertAfter == HWND_TOPMOST);
-    if (!(flags & SWP_NOACTIVATE) && window->isVisible()) {
-        window->raise();
-        window->activateWindow();
-    }
+    if (!isTopLevel(window) || onWayland())
+        return false;
+    setStaysOnTop(window, above);
     // On X11 only a window manager keeps a window above the others.
-    return !x11::available() || x11::windowManagerSupports("_NET_WM_STATE_ABOVE") ? 1 : 0;
+    return !x11::available() || x11::windowManagerSupports("_NET_WM_STATE_ABOVE");
+}
+
+void QtWindowStacking::activate(QWidget *window)
+{
+    if (!isTopLevel(window) || onWayland() || !window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace huemark
