@@ -56,7 +56,7 @@ public:
             window->hide();
         m_guard.release();
         handOverClipboard(clipboardKeeperPath());
-        m_help.call(nullptr, QString(), HelpCommand::Quit, QByteArray(4, '\0'));
+        m_help.close();
         m_help.removeTemporaryFolder();
         std::fflush(stdout);
         std::fflush(stderr);

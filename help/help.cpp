@@ -26,34 +26,34 @@ void Help::SetHelpFile(QObject *owner)
 
 void Help::HelpContents()
 {
-    run(HelpCommand::Finder, QByteArray("0"));
+    report(m_system.showContents(m_owner, m_helpFile));
 }
 
 void Help::HelpSearch()
 {
-    // An empty keyword opens the index without choosing an entry.
-    run(HelpCommand::PartialKey, QByteArray(""));
+    // No keyword: the index opens without choosing an entry.
+    report(m_system.showIndex(m_owner, m_helpFile, QString()));
 }
 
 void Help::HelpOnHelp()
 {
-    run(HelpCommand::HelpOnHelp, QByteArray("0"));
+    report(m_system.showHelpOnHelp(m_owner, m_helpFile));
 }
 
 void Help::HelpQuit()
 {
     // Nothing to tell the user at the end of the program.
-    m_system.call(m_owner, m_helpFile, HelpCommand::Quit, QByteArray(4, '\0'));
+    m_system.close();
 }
 
 void Help::HelpContext(int topic)
 {
-    run(HelpCommand::Context, topic);
+    report(m_system.showTopic(m_owner, m_helpFile, topic));
 }
 
-void Help::run(HelpCommand command, const QVariant &data)
+void Help::report(bool shown)
 {
-    if (m_system.call(m_owner, m_helpFile, command, data) == 0)
+    if (!shown)
         m_messages.show(failureText(), failureTitle());
 }
 

@@ -3,33 +3,34 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 
 namespace huemark {
 
 class MessageBoxes;
 struct ProgramState;
 
-// The commands of the platform's help call, with their historical numbers.
-enum class HelpCommand : quint32 {
-    Context = 0x0001,    // the page of a topic number
-    Quit = 0x0002,       // close the help window of the owner
-    HelpOnHelp = 0x0004, // the page on using the help window
-    Finder = 0x000B,     // the contents
-    PartialKey = 0x0105, // the keyword index, filtered by the data's text
-};
-
-// The platform's help call, kept small so the rules above it are tested
-// without a help viewer.
+// The help window, one call for each thing it shows. Each shows a help
+// file in a window owned by the owner window (the open one, when it shows
+// that file already) and says whether it could: false when the file is
+// missing, cannot be read, is no help file or has no pages.
 class HelpSystem
 {
 public:
     virtual ~HelpSystem() = default;
-    // Carries out the command on the help file for the owner window. data:
-    // an 8-bit text (QByteArray) for every command but Context, whose data
-    // is the topic number. Returns nonzero on success and 0 when the command
-    // cannot be carried out (the file is missing or not a help file).
-    virtual int call(QObject *owner, const QString &helpFile, HelpCommand command, const QVariant &data) = 0;
+
+    // The start page, with the table of contents beside it.
+    virtual bool showContents(QObject *owner, const QString &helpFile) = 0;
+    // The keyword index, narrowed to the entries with a word that starts
+    // with the keyword (all of them for none), ready for typing.
+    virtual bool showIndex(QObject *owner, const QString &helpFile, const QString &keyword) = 0;
+    // The page of a help topic number; the start page for a number the file
+    // has no page for.
+    virtual bool showTopic(QObject *owner, const QString &helpFile, int topic) = 0;
+    // The page on using the help window itself.
+    virtual bool showHelpOnHelp(QObject *owner, const QString &helpFile) = 0;
+    // Closes the help window, if one is open. True when none is open
+    // afterwards.
+    virtual bool close() = 0;
 };
 
 namespace HelpFile {
@@ -60,7 +61,6 @@ public:
     // does not have.
     void HelpContext(int topic);
 
-    QObject *HelpOwner() const { return m_owner; }
     // The help file setting: the full path handed to every help call.
     QString helpFile() const { return m_helpFile; }
 
@@ -68,7 +68,8 @@ public:
     static QString failureTitle() { return QStringLiteral("Error"); }
 
 private:
-    void run(HelpCommand command, const QVariant &data);
+    // Says so when the help could not be shown.
+    void report(bool shown);
 
     const ProgramState &m_state;
     HelpSystem &m_system;

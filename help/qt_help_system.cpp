@@ -154,28 +154,34 @@ void QtHelpSystem::removeTemporaryFolder()
     m_temporary.reset();
 }
 
-int QtHelpSystem::call(QObject *owner, const QString &helpFile, HelpCommand command, const QVariant &data)
+bool QtHelpSystem::showContents(QObject *owner, const QString &helpFile)
 {
-    if (command == HelpCommand::Quit) {
-        delete m_viewer;
-        return 1;
-    }
     HelpViewer *viewer = viewerFor(owner, helpFile);
-    if (!viewer)
-        return 0;
-    switch (command) {
-    case HelpCommand::Finder:
-        return viewer->showPage(HelpTopic::ContentsPageId.toString()) ? 1 : 0;
-    case HelpCommand::PartialKey:
-        return viewer->showIndex(QString::fromLatin1(data.toByteArray())) ? 1 : 0;
-    case HelpCommand::HelpOnHelp:
-        return viewer->showPage(HelpTopic::HelpOnHelpPageId.toString()) ? 1 : 0;
-    case HelpCommand::Context:
-        return viewer->showPage(HelpTopic::pageId(data.toInt())) ? 1 : 0;
-    case HelpCommand::Quit:
-        break;
-    }
-    return 0;
+    return viewer && viewer->showPage(HelpTopic::ContentsPageId.toString());
+}
+
+bool QtHelpSystem::showIndex(QObject *owner, const QString &helpFile, const QString &keyword)
+{
+    HelpViewer *viewer = viewerFor(owner, helpFile);
+    return viewer && viewer->showIndex(keyword);
+}
+
+bool QtHelpSystem::showTopic(QObject *owner, const QString &helpFile, int topic)
+{
+    HelpViewer *viewer = viewerFor(owner, helpFile);
+    return viewer && viewer->showPage(HelpTopic::pageId(topic));
+}
+
+bool QtHelpSystem::showHelpOnHelp(QObject *owner, const QString &helpFile)
+{
+    HelpViewer *viewer = viewerFor(owner, helpFile);
+    return viewer && viewer->showPage(HelpTopic::HelpOnHelpPageId.toString());
+}
+
+bool QtHelpSystem::close()
+{
+    delete m_viewer;
+    return true;
 }
 
 HelpViewer *QtHelpSystem::viewerFor(QObject *owner, const QString &helpFile)

@@ -29,7 +29,11 @@ public:
     QtHelpSystem();
     ~QtHelpSystem() override;
 
-    int call(QObject *owner, const QString &helpFile, HelpCommand command, const QVariant &data) override;
+    bool showContents(QObject *owner, const QString &helpFile) override;
+    bool showIndex(QObject *owner, const QString &helpFile, const QString &keyword) override;
+    bool showTopic(QObject *owner, const QString &helpFile, int topic) override;
+    bool showHelpOnHelp(QObject *owner, const QString &helpFile) override;
+    bool close() override;
 
     // The open help window, if any.
     HelpViewer *viewer() const;

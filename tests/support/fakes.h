@@ -93,35 +93,58 @@ public:
     int terminations = 0;
 };
 
-// A help call that records what it is asked and answers as told.
+// A help window that records what it is asked to show and answers as told.
 class FakeHelpSystem final : public HelpSystem
 {
 public:
+    enum class Shown { Contents, Index, Topic, HelpOnHelp, Closed };
     struct Call
     {
-        QObject *owner;
-        QString helpFile;
-        HelpCommand command;
-        QVariant data;
+        Shown what;
+        QObject *owner = nullptr;
+        QString helpFile{};
+        QString keyword{}; // of the index
+        int topic = 0;
     };
-    int call(QObject *owner, const QString &helpFile, HelpCommand command, const QVariant &data) override
+
+    bool showContents(QObject *owner, const QString &helpFile) override
     {
-        calls.push_back({owner, helpFile, command, data});
+        return record({.what = Shown::Contents, .owner = owner, .helpFile = helpFile});
+    }
+    bool showIndex(QObject *owner, const QString &helpFile, const QString &keyword) override
+    {
+        return record({.what = Shown::Index, .owner = owner, .helpFile = helpFile, .keyword = keyword});
+    }
+    bool showTopic(QObject *owner, const QString &helpFile, int topic) override
+    {
+        return record({.what = Shown::Topic, .owner = owner, .helpFile = helpFile, .topic = topic});
+    }
+    bool showHelpOnHelp(QObject *owner, const QString &helpFile) override
+    {
+        return record({.what = Shown::HelpOnHelp, .owner = owner, .helpFile = helpFile});
+    }
+    bool close() override { return record({.what = Shown::Closed}); }
+
+    std::vector<Shown> shown() const
+    {
+        std::vector<Shown> result;
+        for (const Call &call : calls)
+            result.push_back(call.what);
+        return result;
+    }
+
+    bool answer = true;
+    std::vector<Call> calls;
+    std::function<void(const Call &)> onCall;
+
+private:
+    bool record(Call call)
+    {
+        calls.push_back(std::move(call));
         if (onCall)
             onCall(calls.back());
         return answer;
     }
-    std::vector<HelpCommand> commands() const
-    {
-        std::vector<HelpCommand> result;
-        for (const Call &call : calls)
-            result.push_back(call.command);
-        return result;
-    }
-
-    int answer = 1;
-    std::vector<Call> calls;
-    std::function<void(const Call &)> onCall;
 };
 
 // Timers that fire only when the test advances the clock. As with Qt's, a

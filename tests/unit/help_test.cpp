@@ -58,7 +58,6 @@ TEST_F(HelpTest, TheHelpFileFollowsTheLanguageAtEachSetHelpFile)
 {
     help.SetHelpFile(&owner);
     EXPECT_EQ(help.helpFile(), u"/opt/huemark/HUEMARKEN.HLP");
-    EXPECT_EQ(help.HelpOwner(), &owner);
 
     state.LanguageOffset = Language::Swedish;
     EXPECT_EQ(help.helpFile(), u"/opt/huemark/HUEMARKEN.HLP") << "changes only when set again";
@@ -66,40 +65,40 @@ TEST_F(HelpTest, TheHelpFileFollowsTheLanguageAtEachSetHelpFile)
     EXPECT_EQ(help.helpFile(), u"/opt/huemark/HUEMARK.HLP");
 }
 
-struct CommandCase
+using Shown = FakeHelpSystem::Shown;
+
+struct ProcedureCase
 {
     const char *name;
     std::function<void(Help &)> run;
-    HelpCommand command;
-    QVariant data;
+    Shown shown;
+    int topic;
 };
 
-class HelpCommandTest : public HelpTest, public ::testing::WithParamInterface<CommandCase>
+class HelpProcedureTest : public HelpTest, public ::testing::WithParamInterface<ProcedureCase>
 {
 };
 
-TEST_P(HelpCommandTest, CallsTheHelpWithItsCommandAndData)
+TEST_P(HelpProcedureTest, ShowsItsPartOfTheHelpFileForTheOwner)
 {
     help.SetHelpFile(&owner);
     GetParam().run(help);
     ASSERT_EQ(system.calls.size(), 1u);
     const FakeHelpSystem::Call &call = system.calls.front();
+    EXPECT_EQ(call.what, GetParam().shown);
     EXPECT_EQ(call.owner, &owner);
     EXPECT_EQ(call.helpFile, u"/opt/huemark/HUEMARKEN.HLP");
-    EXPECT_EQ(call.command, GetParam().command);
-    EXPECT_EQ(call.data, GetParam().data);
+    // The search opens the index without choosing an entry.
+    EXPECT_EQ(call.keyword, QString());
+    EXPECT_EQ(call.topic, GetParam().topic);
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST_P(HelpCommandTest, AFailureIsReportedOnceExceptOnQuit)
+TEST_P(HelpProcedureTest, AFailureIsReportedOnce)
 {
     help.SetHelpFile(&owner);
-    system.answer = 0;
+    system.answer = false;
     GetParam().run(help);
-    if (GetParam().command == HelpCommand::Quit) {
-        EXPECT_TRUE(messages.shown.isEmpty());
-        return;
-    }
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown.first().first, u"Error while loading Help File!");
     EXPECT_EQ(messages.shown.first().second, u"Error");
@@ -107,21 +106,20 @@ TEST_P(HelpCommandTest, AFailureIsReportedOnceExceptOnQuit)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Commands, HelpCommandTest,
-    ::testing::Values(CommandCase{"Contents", &Help::HelpContents, HelpCommand::Finder, QByteArray("0")},
-                      CommandCase{"Search", &Help::HelpSearch, HelpCommand::PartialKey, QByteArray("")},
-                      CommandCase{"HelpOnHelp", &Help::HelpOnHelp, HelpCommand::HelpOnHelp, QByteArray("0")},
-                      CommandCase{"Quit", &Help::HelpQuit, HelpCommand::Quit, QByteArray(4, '\0')},
-                      CommandCase{"Context", [](Help &help) { help.HelpContext(250); }, HelpCommand::Context, 250}),
+    Procedures, HelpProcedureTest,
+    ::testing::Values(ProcedureCase{"Contents", &Help::HelpContents, Shown::Contents, 0},
+                      ProcedureCase{"Search", &Help::HelpSearch, Shown::Index, 0},
+                      ProcedureCase{"HelpOnHelp", &Help::HelpOnHelp, Shown::HelpOnHelp, 0},
+                      ProcedureCase{"Context", [](Help &help) { help.HelpContext(250); }, Shown::Topic, 250}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(HelpTest, TheCommandsKeepTheirNumbers)
+TEST_F(HelpTest, QuitClosesTheHelpAndSaysNothingWhenThatFails)
 {
-    EXPECT_EQ(quint32(HelpCommand::Context), 1u);
-    EXPECT_EQ(quint32(HelpCommand::Quit), 2u);
-    EXPECT_EQ(quint32(HelpCommand::HelpOnHelp), 4u);
-    EXPECT_EQ(quint32(HelpCommand::Finder), 11u);
-    EXPECT_EQ(quint32(HelpCommand::PartialKey), 0x105u);
+    help.SetHelpFile(&owner);
+    system.answer = false;
+    help.HelpQuit();
+    EXPECT_EQ(system.shown(), std::vector<Shown>{Shown::Closed});
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST(HelpTopicTest, WindowsControlsAndMenuItemsCarryTheirNumbers)

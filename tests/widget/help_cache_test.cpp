@@ -124,8 +124,8 @@ TEST_P(HostileNamespaceTest, TouchesNothingOutsideTheCache)
         ASSERT_TRUE(makeHelpFile(helpFile(), GetParam().helpNamespace, withPages));
         // Twice: the second finds what the first left in the cache.
         for (int time = 0; time < 2; ++time)
-            system.call(nullptr, helpFile(), HelpCommand::Finder, QByteArray("0"));
-        system.call(nullptr, helpFile(), HelpCommand::Quit, QByteArray(4, '\0'));
+            system.showContents(nullptr, helpFile());
+        system.close();
         QFile::remove(helpFile());
         EXPECT_EQ(outsideTheCache(), before) << (withPages ? "with pages" : "without pages");
     }
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Namespaces, HostileNamespaceTest,
 TEST_F(HelpCacheTest, AHelpFileWithoutPagesFailsAndRemovesNothing)
 {
     ASSERT_TRUE(makeHelpFile(helpFile(), QStringLiteral("../../../victim"), false));
-    EXPECT_EQ(system.call(nullptr, helpFile(), HelpCommand::Finder, QByteArray("0")), 0);
+    EXPECT_FALSE(system.showContents(nullptr, helpFile()));
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("home/.victim/keep"))));
 }
 
@@ -157,7 +157,7 @@ TEST_F(HelpCacheTest, AFolderInTheCollectionsPlaceLeavesItAloneAndUsesATemporary
     ASSERT_TRUE(put(QDir(root.path()).relativeFilePath(inTheWay + QStringLiteral("/mine"))));
     ASSERT_TRUE(QFile::copy(TestHelp, helpFile()));
 
-    EXPECT_NE(system.call(nullptr, helpFile(), HelpCommand::Finder, QByteArray("0")), 0);
+    EXPECT_TRUE(system.showContents(nullptr, helpFile()));
     ASSERT_NE(system.viewer(), nullptr);
     EXPECT_EQ(system.viewer()->page().fileName(), u"index.html");
     EXPECT_TRUE(QFile::exists(inTheWay + QStringLiteral("/mine")));
@@ -172,21 +172,21 @@ TEST_F(HelpCacheTest, TheTemporaryFolderGoesWhenAskedAndAnotherServesAfterwards)
     QDir().mkpath(QFileInfo(cache).path());
     ASSERT_TRUE(put(QDir(root.path()).relativeFilePath(cache)));
     ASSERT_TRUE(QFile::copy(TestHelp, helpFile()));
-    ASSERT_NE(system.call(nullptr, helpFile(), HelpCommand::Finder, QByteArray("0")), 0);
+    ASSERT_TRUE(system.showContents(nullptr, helpFile()));
     const QString temporary = QFileInfo(system.collectionFile(OwnNamespace)).path();
     ASSERT_TRUE(QFileInfo(temporary).isDir());
 
-    system.call(nullptr, helpFile(), HelpCommand::Quit, QByteArray(4, '\0'));
+    system.close();
     system.removeTemporaryFolder();
     EXPECT_FALSE(QFileInfo::exists(temporary));
-    EXPECT_NE(system.call(nullptr, helpFile(), HelpCommand::Finder, QByteArray("0")), 0);
+    EXPECT_TRUE(system.showContents(nullptr, helpFile()));
 }
 
 TEST_F(HelpCacheTest, APageLoadsOnlyWhatTheHelpFileHolds)
 {
     ASSERT_TRUE(QFile::copy(TestHelp, helpFile()));
     ASSERT_TRUE(put(QStringLiteral("secret")));
-    ASSERT_NE(system.call(nullptr, helpFile(), HelpCommand::Finder, QByteArray("0")), 0);
+    ASSERT_TRUE(system.showContents(nullptr, helpFile()));
     auto *page = system.viewer()->findChild<QTextBrowser *>(QStringLiteral("helpPage"));
     ASSERT_NE(page, nullptr);
     QTextDocument *document = page->document();

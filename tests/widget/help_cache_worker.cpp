@@ -26,18 +26,17 @@ int main(int argc, char *argv[])
         return 3;
     huemark::QtHelpSystem help;
     const QString file = QString::fromLocal8Bit(argv[1]);
-    const auto command = [&](huemark::HelpCommand which) { return help.call(nullptr, file, which, QByteArray("0")) != 0; };
     const auto aMoment = [] {
         QEventLoop loop;
         QTimer::singleShot(100, &loop, &QEventLoop::quit);
         loop.exec();
     };
-    bool worked = command(huemark::HelpCommand::Finder);
+    bool worked = help.showContents(nullptr, file);
     aMoment();
-    worked = command(huemark::HelpCommand::HelpOnHelp) && worked;
+    worked = help.showHelpOnHelp(nullptr, file) && worked;
     aMoment();
-    worked = command(huemark::HelpCommand::Finder) && worked;
-    help.call(nullptr, file, huemark::HelpCommand::Quit, QByteArray(4, '\0'));
+    worked = help.showContents(nullptr, file) && worked;
+    help.close();
     help.removeTemporaryFolder();
     return worked ? 0 : 1;
 }

@@ -25,6 +25,7 @@ namespace huemark {
 namespace {
 
 using namespace huemark::testing;
+using Shown = FakeHelpSystem::Shown;
 
 class HelpMenuTest : public ::testing::Test
 {
@@ -68,13 +69,12 @@ TEST_F(HelpMenuTest, EachHelpItemRunsItsCommandOnTheHelpFileOfTheLanguage)
     struct Item
     {
         const char *name;
-        HelpCommand command;
-        QByteArray data;
+        Shown shown;
     };
     const Item items[] = {
-        {"mnuInnehall", HelpCommand::Finder, "0"},
-        {"mnuSok", HelpCommand::PartialKey, ""},
-        {"mnuUseHelp", HelpCommand::HelpOnHelp, "0"},
+        {"mnuInnehall", Shown::Contents},
+        {"mnuSok", Shown::Index},
+        {"mnuUseHelp", Shown::HelpOnHelp},
     };
     for (const qint16 language : {Language::English, Language::Swedish}) {
         child(window, Language::isSwedish(language) ? "mnuSve" : "mnuEng")->trigger();
@@ -86,8 +86,8 @@ TEST_F(HelpMenuTest, EachHelpItemRunsItsCommandOnTheHelpFileOfTheLanguage)
             EXPECT_TRUE(action->isEnabled()) << item.name;
             action->trigger();
             ASSERT_EQ(help.calls.size(), 1u) << item.name;
-            EXPECT_EQ(help.calls.front().command, item.command) << item.name;
-            EXPECT_EQ(help.calls.front().data, item.data) << item.name;
+            EXPECT_EQ(help.calls.front().what, item.shown) << item.name;
+            EXPECT_EQ(help.calls.front().keyword, QString()) << item.name;
             EXPECT_EQ(help.calls.front().helpFile, file) << item.name;
             EXPECT_EQ(help.calls.front().owner, &window) << item.name;
         }
@@ -99,12 +99,12 @@ TEST_F(HelpMenuTest, F1WithNoMenuOpenOpensTheContents)
 {
     shown();
     QTest::keyClick(window.historyView(), Qt::Key_F1);
-    EXPECT_EQ(help.commands(), std::vector<HelpCommand>{HelpCommand::Finder});
+    EXPECT_EQ(help.shown(), std::vector<Shown>{Shown::Contents});
 }
 
 TEST_F(HelpMenuTest, AFailedCommandSaysSoEachTimeAndOnlyOnce)
 {
-    help.answer = 0;
+    help.answer = false;
     for (const char *item : {"mnuInnehall", "mnuSok", "mnuUseHelp"})
         child(window, item)->trigger();
     ASSERT_EQ(fakes.messages.shown.size(), 3);
@@ -119,13 +119,12 @@ TEST_F(HelpMenuTest, ClosingTheWindowQuitsTheHelpBeforeAnythingIsSaved)
     shown();
     int commitsAtQuit = -1;
     help.onCall = [&](const FakeHelpSystem::Call &call) {
-        if (call.command == HelpCommand::Quit)
+        if (call.what == Shown::Closed)
             commitsAtQuit = fakes.store.commits;
     };
-    help.answer = 0; // and says nothing when that fails
+    help.answer = false; // and says nothing when that fails
     window.close();
-    EXPECT_EQ(help.commands(), std::vector<HelpCommand>{HelpCommand::Quit});
-    EXPECT_EQ(help.calls.front().data, QByteArray(4, '\0'));
+    EXPECT_EQ(help.shown(), std::vector<Shown>{Shown::Closed});
     EXPECT_EQ(commitsAtQuit, 0);
     EXPECT_EQ(fakes.store.commits, 1);
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
@@ -156,8 +155,8 @@ TEST_P(F1InAMenuTest, OpensTheTopicOfTheHighlightedItem)
     QTest::keyClick(menu, Qt::Key_F1);
 
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(help.commands(), std::vector<HelpCommand>{HelpCommand::Context}) << "not the contents";
-    EXPECT_EQ(help.calls.front().data, GetParam().topic);
+    EXPECT_EQ(help.shown(), std::vector<Shown>{Shown::Topic}) << "not the contents";
+    EXPECT_EQ(help.calls.front().topic, GetParam().topic);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
 }
 
@@ -187,8 +186,8 @@ TEST_F(HelpMenuTest, F1OnAMenuBarItemHighlightedFromTheKeyboardOpensItsTopic)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
 
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(help.commands(), std::vector<HelpCommand>{HelpCommand::Context});
-    EXPECT_EQ(help.calls.front().data, 2);
+    EXPECT_EQ(help.shown(), std::vector<Shown>{Shown::Topic});
+    EXPECT_EQ(help.calls.front().topic, 2);
     EXPECT_EQ(dialog.seen.size(), 0u) << "F1 did not run Run!";
     // The bar leaves keyboard use as with Escape: the keyboard is back in the list.
     EXPECT_EQ(window.menuRows()->currentItem(), nullptr);
@@ -223,8 +222,8 @@ TEST_P(WhatsThisTest, ShiftF1ThenAClickOpensTheTopicOfWhatWasClicked)
     }
 
     ASSERT_TRUE(waitForCall());
-    EXPECT_EQ(help.commands(), std::vector<HelpCommand>{HelpCommand::Context});
-    EXPECT_EQ(help.calls.front().data, GetParam().topic);
+    EXPECT_EQ(help.shown(), std::vector<Shown>{Shown::Topic});
+    EXPECT_EQ(help.calls.front().topic, GetParam().topic);
     EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
     EXPECT_EQ(dialog.seen.size(), 0u) << "the click did nothing else";
 }
@@ -265,17 +264,15 @@ TEST_F(HelpMenuTest, ADialogOpensItsTopicOrTheContents)
         help.calls.clear();
         QTest::keyClick(ok, Qt::Key_F1);
         ASSERT_TRUE(waitForCall()) << name;
-        EXPECT_EQ(help.commands(), std::vector<HelpCommand>{topic ? HelpCommand::Context : HelpCommand::Finder}) << name;
-        if (topic) {
-            EXPECT_EQ(help.calls.front().data, topic);
-        }
+        EXPECT_EQ(help.shown(), std::vector<Shown>{topic ? Shown::Topic : Shown::Contents}) << name;
+        EXPECT_EQ(help.calls.front().topic, topic) << name;
 
         help.calls.clear();
         QTest::keyClick(ok, Qt::Key_F1, Qt::ShiftModifier);
         ASSERT_TRUE(QWhatsThis::inWhatsThisMode()) << name;
         QTest::mouseClick(ok, Qt::LeftButton);
         ASSERT_TRUE(waitForCall()) << name;
-        EXPECT_EQ(help.commands(), std::vector<HelpCommand>{topic ? HelpCommand::Context : HelpCommand::Finder}) << name;
+        EXPECT_EQ(help.shown(), std::vector<Shown>{topic ? Shown::Topic : Shown::Contents}) << name;
         EXPECT_TRUE(box.isVisible()) << "the click did not press OK";
     }
 }

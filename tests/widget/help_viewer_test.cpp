@@ -614,7 +614,7 @@ TEST_F(HelpViewerTest, ACollectionOfAnotherFolderIsTakenOver)
     {
         QtHelpSystem before;
         QObject owner;
-        ASSERT_NE(before.call(&owner, other.filePath(HelpFile::English), HelpCommand::Finder, QByteArray("0")), 0);
+        ASSERT_TRUE(before.showContents(&owner, other.filePath(HelpFile::English)));
     }
     other.remove();
 
