@@ -51,6 +51,11 @@ QString notate(Rgb color, Notation notation)
     return QString();
 }
 
+QString colorCode(Rgb color)
+{
+    return notate(color, Notation::HexUpper);
+}
+
 std::optional<Rgb> fromCode(const QString &code)
 {
     if (code.size() != 7 || code.front() != u'#')

@@ -1,21 +1,12 @@
 #pragma once
 
+#include "main_window/rgb.h"
+
 #include <QString>
 
-#include <cstdint>
 #include <optional>
 
 namespace huemark {
-
-// A colour of the screen as web pages name it: red, green and blue, 0 to 255.
-struct Rgb
-{
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-
-    friend constexpr bool operator==(Rgb, Rgb) = default;
-};
 
 // The ways a style sheet writes a colour.
 enum class Notation {
@@ -26,6 +17,10 @@ enum class Notation {
 };
 
 QString notate(Rgb color, Notation notation);
+
+// The colour code that a pick puts on the clipboard and in the history:
+// "#RRGGBB" in upper case.
+QString colorCode(Rgb color);
 
 // The colour of a code "#RRGGBB" (either case); nothing for any other text.
 std::optional<Rgb> fromCode(const QString &code);

@@ -1,5 +1,7 @@
 #include "main_window/color_pick.h"
 
+#include "main_window/color_chooser.h"
+#include "main_window/color_notation.h"
 #include "main_window/history_model.h"
 #include "platform/clipboard.h"
 #include "settings/settings_store.h"
@@ -13,28 +15,19 @@ ColorPick::ColorPick(ColorChooser &chooser, Clipboard &clipboard, HistoryModel &
 
 void ColorPick::run()
 {
-    // Built afresh every time, so the dialog opens on black and on nothing
-    // but what the store holds.
-    ChooseColorRecord record;
-    QString buffer = CustomColors::whiteBuffer();
-    CustomColors::loadSlots(buffer, m_store);
-
-    CustomColors::Colors colors = CustomColors::toColors(buffer);
-    const CustomColors::Colors offered = colors;
-    record.lpCustColors = &colors;
-    const bool confirmed = m_chooser.chooseColor(record);
-    buffer = CustomColors::fromColors(colors);
-    if (!confirmed)
+    // Every pick opens on black, with nothing but what the store holds.
+    const CustomColors::Colors offered = CustomColors::load(m_store);
+    const ColorChoice choice = m_chooser.choose(Rgb{}, offered);
+    if (!choice.color)
         return;
 
-    const QString code = colorCode(record.rgbResult);
+    const QString code = colorCode(*choice.color);
     m_clipboard.setText(code);
     m_history.prepend(code);
 
-    // Only what the user changed in this dialog: a copy of the program on
-    // another display may have stored the other slots since this one read
-    // them. The commit also carries what an earlier failed save left.
-    CustomColors::saveSlots(buffer, CustomColors::changedSlots(offered, colors), m_store);
+    // Only what the user changed in this dialog. The commit also carries
+    // what an earlier failed save left.
+    CustomColors::saveChanged(offered, choice.customColors, m_store);
     m_store.commit();
 }
 

@@ -1,29 +1,11 @@
 #pragma once
 
-#include "main_window/color_code.h"
-#include "main_window/custom_colors.h"
-
 namespace huemark {
 
 class Clipboard;
+class ColorChooser;
 class HistoryModel;
 class SettingsStore;
-
-// What the colour dialog is opened with and hands back.
-struct ChooseColorRecord
-{
-    ColorRef rgbResult = 0;                       // the dialog opens on it; the chosen colour on OK
-    CustomColors::Colors *lpCustColors = nullptr; // read before, written after, OK or not
-};
-
-// The platform's colour dialog, modal to the main window.
-class ColorChooser
-{
-public:
-    virtual ~ColorChooser() = default;
-    // True when the user pressed OK.
-    virtual bool chooseColor(ChooseColorRecord &record) = 0;
-};
 
 // The Run! command: ask for a colour, put its code on the clipboard and on
 // top of the history, and keep the custom colours the user changed and

@@ -4,34 +4,24 @@
 
 namespace huemark::CustomColors {
 
+Colors load(SettingsStore &store)
+{
+    QString buffer = whiteBuffer();
+    loadSlots(buffer, store);
+    return toColors(buffer);
+}
+
+void saveChanged(const Colors &offered, const Colors &left, SettingsStore &store)
+{
+    saveSlots(fromColors(left), changedSlots(offered, left), store);
+}
+
 QString whiteBuffer()
 {
     const QChar white[SlotLength] = {QChar(255), QChar(255), QChar(255), QChar(0)};
     QString buffer;
     for (int slot = 0; slot < SlotCount; ++slot)
         buffer.append(white, SlotLength);
-    return buffer;
-}
-
-Colors toColors(const QString &buffer)
-{
-    const QByteArray bytes = buffer.toLatin1().leftJustified(BufferLength, '\0', true);
-    Colors colors{};
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        for (int i = 0; i < SlotLength; ++i)
-            colors[size_t(slot)] |= ColorRef(uchar(bytes[slot * SlotLength + i])) << (8 * i);
-    }
-    return colors;
-}
-
-QString fromColors(const Colors &colors)
-{
-    QString buffer;
-    buffer.reserve(BufferLength);
-    for (const ColorRef color : colors) {
-        for (int i = 0; i < SlotLength; ++i)
-            buffer.append(QChar(ushort(color >> (8 * i) & 0xFF)));
-    }
     return buffer;
 }
 
@@ -44,11 +34,33 @@ void loadSlots(QString &buffer, SettingsStore &store)
     }
 }
 
+Colors toColors(const QString &buffer)
+{
+    const QByteArray bytes = buffer.toLatin1().leftJustified(BufferLength, '\0', true);
+    Colors colors{};
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const char *at = bytes.constData() + slot * SlotLength;
+        colors[size_t(slot)] = Rgb{std::uint8_t(at[0]), std::uint8_t(at[1]), std::uint8_t(at[2])};
+    }
+    return colors;
+}
+
+QString fromColors(const Colors &colors)
+{
+    QString buffer;
+    buffer.reserve(BufferLength);
+    for (const Rgb color : colors) {
+        const QChar slot[SlotLength] = {QChar(ushort(color.red)), QChar(ushort(color.green)), QChar(ushort(color.blue)), QChar(0)};
+        buffer.append(slot, SlotLength);
+    }
+    return buffer;
+}
+
 QList<int> changedSlots(const Colors &offered, const Colors &left)
 {
     QList<int> changed;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if ((offered[size_t(slot)] ^ left[size_t(slot)]) & 0x00FFFFFF)
+        if (offered[size_t(slot)] != left[size_t(slot)])
             changed.append(slot);
     }
     return changed;

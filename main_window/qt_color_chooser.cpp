@@ -8,14 +8,14 @@ namespace huemark {
 
 namespace {
 
-QColor toQColor(ColorRef value)
+QColor toQColor(Rgb color)
 {
-    return QColor(int(value & 0xFF), int(value >> 8 & 0xFF), int(value >> 16 & 0xFF));
+    return QColor(color.red, color.green, color.blue);
 }
 
-ColorRef toColorRef(const QColor &color)
+Rgb toRgb(const QColor &color)
 {
-    return colorRef(color.red(), color.green(), color.blue());
+    return Rgb{std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue())};
 }
 
 void sendKeys(QWidget *widget, Qt::Key key, int times)
@@ -53,14 +53,13 @@ QtColorChooser::QtColorChooser(QWidget *owner) : m_owner(owner) {}
 
 QtColorChooser::~QtColorChooser() = default;
 
-bool QtColorChooser::chooseColor(ChooseColorRecord &record)
+ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &customColors)
 {
-    CustomColors::Colors &colors = *record.lpCustColors;
     // Qt keeps one set of custom colours for the whole process, seeded from
     // a file every Qt program of the user shares; the program's own slots
     // replace all of them every time.
     for (int slot = 0; slot < CustomColors::SlotCount; ++slot)
-        QColorDialog::setCustomColor(slot, toQColor(colors[size_t(slot)]));
+        QColorDialog::setCustomColor(slot, toQColor(customColors[size_t(slot)]));
 
     // One dialog for the whole run: Qt writes the custom colours into that
     // shared file whenever a colour dialog is destroyed, and this program
@@ -75,14 +74,15 @@ bool QtColorChooser::chooseColor(ChooseColorRecord &record)
     m_dialog->setWindowTitle(QColorDialog::tr("Select Color"));
     moveCustomCursorHome(m_dialog);
     // Selects the colour among the basic ones and puts the focus there.
-    m_dialog->setCurrentColor(toQColor(record.rgbResult));
+    m_dialog->setCurrentColor(toQColor(start));
     const bool confirmed = m_dialog->exec() == QDialog::Accepted;
 
+    ColorChoice choice;
     for (int slot = 0; slot < CustomColors::SlotCount; ++slot)
-        colors[size_t(slot)] = toColorRef(QColorDialog::customColor(slot));
+        choice.customColors[size_t(slot)] = toRgb(QColorDialog::customColor(slot));
     if (confirmed)
-        record.rgbResult = toColorRef(m_dialog->selectedColor());
-    return confirmed;
+        choice.color = toRgb(m_dialog->selectedColor());
+    return choice;
 }
 
 } // namespace huemark

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_window/color_pick.h"
+#include "main_window/color_chooser.h"
 
 #include <QColorDialog>
 #include <QPointer>
@@ -17,10 +17,7 @@ public:
     explicit QtColorChooser(QWidget *owner);
     ~QtColorChooser() override;
 
-    bool chooseColor(ChooseColorRecord &record) override;
-
-    // The open dialog, for tests; null when none is open.
-    QColorDialog *dialog() const { return m_dialog; }
+    ColorChoice choose(Rgb start, const CustomColors::Colors &customColors) override;
 
 private:
     QWidget *m_owner;

@@ -35,7 +35,8 @@
 // name "LEVEL OP SIZE K"; divide by K for one operation. Nothing is timed
 // then, and neither fill nor heap is reported.
 
-#include "main_window/color_code.h"
+#include "main_window/color_chooser.h"
+#include "main_window/color_notation.h"
 #include "main_window/color_pick.h"
 #include "main_window/history_copy.h"
 #include "main_window/history_model.h"
@@ -85,21 +86,23 @@ using testing::FakeTimer;
 class ConfirmingChooser final : public ColorChooser
 {
 public:
-    bool chooseColor(ChooseColorRecord &record) override
+    ColorChoice choose(Rgb, const CustomColors::Colors &customColors) override
     {
-        record.rgbResult = m_next;
-        m_next = (m_next + 0x010203) & 0xFFFFFF;
-        return true;
+        const Rgb chosen = m_next;
+        m_next = Rgb{std::uint8_t(m_next.red + 3), std::uint8_t(m_next.green + 2), std::uint8_t(m_next.blue + 1)};
+        return {chosen, customColors};
     }
 
 private:
-    ColorRef m_next = 0x123456;
+    Rgb m_next{0x56, 0x34, 0x12};
 };
 
 void fillHistory(HistoryModel &history, int entries)
 {
-    for (int i = 0; i < entries; ++i)
-        history.prepend(colorCode(ColorRef(i * 2654435761u) & 0xFFFFFF));
+    for (int i = 0; i < entries; ++i) {
+        const quint32 spread = quint32(i) * 2654435761u;
+        history.prepend(colorCode(Rgb{std::uint8_t(spread), std::uint8_t(spread >> 8), std::uint8_t(spread >> 16)}));
+    }
 }
 
 // Lets the window do what its last change asked for: the list view's delayed

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "help/help.h"
-#include "main_window/color_pick.h"
+#include "main_window/color_chooser.h"
 #include "main_window/history_copy.h"
 #include "platform/clipboard.h"
 #include "platform/delay_timer.h"
@@ -197,23 +197,23 @@ class ScriptedChooser final : public ColorChooser
 public:
     struct Seen
     {
-        ColorRef openedOn;
+        Rgb openedOn;
         CustomColors::Colors customColors;
     };
 
-    bool chooseColor(ChooseColorRecord &record) override
+    ColorChoice choose(Rgb start, const CustomColors::Colors &customColors) override
     {
-        seen.push_back({record.rgbResult, *record.lpCustColors});
+        seen.push_back({start, customColors});
+        ColorChoice choice{std::nullopt, customColors};
         if (editCustomColors)
-            editCustomColors(*record.lpCustColors);
-        if (!confirm)
-            return false;
-        record.rgbResult = answer;
-        return true;
+            editCustomColors(choice.customColors);
+        if (confirm)
+            choice.color = answer;
+        return choice;
     }
 
     bool confirm = true;
-    ColorRef answer = 0;
+    Rgb answer;
     std::function<void(CustomColors::Colors &)> editCustomColors;
     std::vector<Seen> seen;
 };

@@ -1,6 +1,6 @@
-#include "main_window/color_code.h"
+#include "main_window/color_notation.h"
 
-#include "support/qt_printers.h"
+#include "support/value_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,35 +9,35 @@ namespace {
 
 struct CodeCase
 {
-    ColorRef value;
+    Rgb color;
     const char *code;
 };
+
+void PrintTo(const CodeCase &c, std::ostream *out)
+{
+    *out << c.code;
+}
 
 class ColorCodeTest : public ::testing::TestWithParam<CodeCase>
 {
 };
 
-TEST_P(ColorCodeTest, ReadsRedGreenBlueFromTheLowBytesUp)
+TEST_P(ColorCodeTest, TwoUpperCaseDigitsEachRedFirst)
 {
-    EXPECT_EQ(colorCode(GetParam().value).toStdString(), GetParam().code);
+    EXPECT_EQ(colorCode(GetParam().color).toStdString(), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColorCodeTest,
-                         ::testing::Values(CodeCase{0x000000FF, "#FF0000"}, // red
-                                           CodeCase{0x00FF0000, "#0000FF"}, // blue
-                                           CodeCase{0x00123456, "#563412"},
-                                           CodeCase{0x00000000, "#000000"}, // black
-                                           CodeCase{0x00FFFFFF, "#FFFFFF"}, // white
-                                           CodeCase{colorRef(0, 255, 128), "#00FF80"},
-                                           CodeCase{0x00000001, "#010000"}, // leading zeros kept
-                                           CodeCase{0x00010000, "#000001"},
-                                           CodeCase{0x0000AB00, "#00AB00"},
-                                           CodeCase{0x00abcdef, "#EFCDAB"})); // upper case
-
-TEST(ColorRefTest, PacksRedIntoTheLowestByte)
-{
-    EXPECT_EQ(colorRef(0x12, 0x34, 0x56), 0x00563412u);
-}
+                         ::testing::Values(CodeCase{{255, 0, 0}, "#FF0000"}, // red
+                                           CodeCase{{0, 0, 255}, "#0000FF"}, // blue
+                                           CodeCase{{0x56, 0x34, 0x12}, "#563412"},
+                                           CodeCase{{0, 0, 0}, "#000000"},       // black
+                                           CodeCase{{255, 255, 255}, "#FFFFFF"}, // white
+                                           CodeCase{{0, 255, 128}, "#00FF80"},
+                                           CodeCase{{1, 0, 0}, "#010000"}, // leading zeros kept
+                                           CodeCase{{0, 0, 1}, "#000001"},
+                                           CodeCase{{0, 0xAB, 0}, "#00AB00"},
+                                           CodeCase{{0xEF, 0xCD, 0xAB}, "#EFCDAB"})); // upper case
 
 } // namespace
 } // namespace huemark

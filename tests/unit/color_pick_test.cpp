@@ -3,7 +3,7 @@
 #include "main_window/history_model.h"
 #include "settings/settings.h"
 #include "support/fakes.h"
-#include "support/qt_printers.h"
+#include "support/value_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ protected:
 TEST_F(ColorPickTest, OkPutsTheCodeOnTheClipboardAndOnTopOfTheList)
 {
     history.prepend(QStringLiteral("#111111"));
-    dialog.answer = colorRef(0, 255, 128);
+    dialog.answer = Rgb{0, 255, 128};
 
     pick.run();
 
@@ -52,8 +52,8 @@ TEST_F(ColorPickTest, OkStoresTheSlotsTheUserChangedAsTheDialogLeftThem)
 {
     store.stored.insert(slotPath(7), QString::fromLatin1("\x01\x02\x03\0", 4));
     dialog.editCustomColors = [](CustomColors::Colors &colors) {
-        colors[2] = colorRef(0x12, 0x34, 0x56);
-        colors[7] = colorRef(0x01, 0x02, 0x04);
+        colors[2] = Rgb{0x12, 0x34, 0x56};
+        colors[7] = Rgb{0x01, 0x02, 0x04};
     };
 
     pick.run();
@@ -67,7 +67,7 @@ TEST_F(ColorPickTest, OkStoresTheSlotsTheUserChangedAsTheDialogLeftThem)
 TEST_F(ColorPickTest, OkWithoutACustomColourChangedStoresNoSlot)
 {
     store.stored.insert(slotPath(3), QString::fromLatin1("\x10\x20\x30\0", 4));
-    dialog.answer = colorRef(1, 2, 3);
+    dialog.answer = Rgb{1, 2, 3};
 
     pick.run();
 
@@ -84,7 +84,7 @@ TEST_F(ColorPickTest, CancelChangesNothingEvenAfterEditedCustomColours)
     history.prepend(QStringLiteral("#ABCDEF"));
     clipboard.text = QStringLiteral("kept");
     dialog.confirm = false;
-    dialog.editCustomColors = [](CustomColors::Colors &colors) { colors.fill(0x42424242); };
+    dialog.editCustomColors = [](CustomColors::Colors &colors) { colors.fill(Rgb{0x42, 0x42, 0x42}); };
 
     pick.run();
 
@@ -99,7 +99,7 @@ TEST_F(ColorPickTest, CancelChangesNothingEvenAfterEditedCustomColours)
 
 TEST_F(ColorPickTest, TwoIdenticalPicksGiveTwoEntries)
 {
-    dialog.answer = colorRef(255, 0, 0);
+    dialog.answer = Rgb{255, 0, 0};
     pick.run();
     pick.run();
 
@@ -109,23 +109,23 @@ TEST_F(ColorPickTest, TwoIdenticalPicksGiveTwoEntries)
 TEST_F(ColorPickTest, EveryPickOpensOnBlackWithTheStoredSlots)
 {
     store.stored.insert(slotPath(1), QString::fromLatin1("\x10\x20\x30\0", 4));
-    dialog.answer = colorRef(200, 100, 50);
+    dialog.answer = Rgb{200, 100, 50};
     pick.run();
     dialog.editCustomColors = nullptr;
     pick.run();
 
     ASSERT_EQ(dialog.seen.size(), 2u);
     for (const auto &seen : dialog.seen) {
-        EXPECT_EQ(seen.openedOn, 0u);
-        EXPECT_EQ(seen.customColors[1], colorRef(0x10, 0x20, 0x30));
-        EXPECT_EQ(seen.customColors[0], colorRef(0xFF, 0xFF, 0xFF)) << "unstored slots are white";
+        EXPECT_EQ(seen.openedOn, (Rgb{}));
+        EXPECT_EQ(seen.customColors[1], (Rgb{0x10, 0x20, 0x30}));
+        EXPECT_EQ(seen.customColors[0], (Rgb{0xFF, 0xFF, 0xFF})) << "unstored slots are white";
     }
 }
 
 TEST_F(ColorPickTest, CancelledEditsDoNotReachTheNextPick)
 {
     dialog.confirm = false;
-    dialog.editCustomColors = [](CustomColors::Colors &colors) { colors.fill(0); };
+    dialog.editCustomColors = [](CustomColors::Colors &colors) { colors.fill(Rgb{}); };
     pick.run();
 
     dialog.confirm = true;

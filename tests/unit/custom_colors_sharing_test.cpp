@@ -6,7 +6,7 @@
 #include "settings/settings_store.h"
 #include "support/fakes.h"
 
-#include "support/qt_printers.h"
+#include "support/value_printers.h"
 #include "support/scoped_variable.h"
 
 #include <QFile>
@@ -37,7 +37,7 @@ struct Copy
     // Started: it has read the store.
     Copy() { store.get(QStringLiteral("Option"), QStringLiteral("Language"), QString()); }
 
-    void pickAddingToSlot(int slot, ColorRef color)
+    void pickAddingToSlot(int slot, Rgb color)
     {
         dialog.editCustomColors = [=](CustomColors::Colors &colors) { colors[size_t(slot)] = color; };
         pick.run();
@@ -67,7 +67,7 @@ protected:
         return QSettings(copy, QSettings::IniFormat).value(QStringLiteral("Colors/%1").arg(slot)).toString();
     }
 
-    static QString slotText(ColorRef color) { return CustomColors::fromColors({color}).left(4); }
+    static QString slotText(Rgb color) { return CustomColors::fromColors({color}).left(4); }
 
     QTemporaryDir dir;
     testing::ScopedVariable config{"XDG_CONFIG_HOME", QByteArray()};
@@ -82,7 +82,7 @@ TEST_F(CustomColoursOfTwoCopiesTest, APickWithoutAddingKeepsTheOtherCopysNewColo
         auto b = std::make_unique<Copy>();
         Copy &adds = aFirst ? *a : *b;
         Copy &picks = aFirst ? *b : *a;
-        const ColorRef added = colorRef(0x12, 0x34, 0x56);
+        constexpr Rgb added{0x12, 0x34, 0x56};
 
         adds.pickAddingToSlot(4, added);
         picks.pickWithoutAdding();
@@ -95,21 +95,21 @@ TEST_F(CustomColoursOfTwoCopiesTest, APickWithoutAddingKeepsTheOtherCopysNewColo
 TEST_F(CustomColoursOfTwoCopiesTest, ColoursAddedByBothCopiesAreBothKept)
 {
     Copy a, b;
-    a.pickAddingToSlot(0, colorRef(0xA0, 0, 0));
-    b.pickAddingToSlot(1, colorRef(0, 0xB0, 0));
-    a.pickAddingToSlot(2, colorRef(0, 0, 0xA2));
+    a.pickAddingToSlot(0, Rgb{0xA0, 0, 0});
+    b.pickAddingToSlot(1, Rgb{0, 0xB0, 0});
+    a.pickAddingToSlot(2, Rgb{0, 0, 0xA2});
 
-    EXPECT_EQ(storedSlot(0), slotText(colorRef(0xA0, 0, 0)));
-    EXPECT_EQ(storedSlot(1), slotText(colorRef(0, 0xB0, 0)));
-    EXPECT_EQ(storedSlot(2), slotText(colorRef(0, 0, 0xA2)));
+    EXPECT_EQ(storedSlot(0), slotText(Rgb{0xA0, 0, 0}));
+    EXPECT_EQ(storedSlot(1), slotText(Rgb{0, 0xB0, 0}));
+    EXPECT_EQ(storedSlot(2), slotText(Rgb{0, 0, 0xA2}));
     // Each copy goes on with what it read at its start and what it set
     // itself; the next start sees all three.
     Copy next;
     next.pickWithoutAdding();
     ASSERT_EQ(next.dialog.seen.size(), 1u);
-    EXPECT_EQ(next.dialog.seen[0].customColors[0], colorRef(0xA0, 0, 0));
-    EXPECT_EQ(next.dialog.seen[0].customColors[1], colorRef(0, 0xB0, 0));
-    EXPECT_EQ(next.dialog.seen[0].customColors[2], colorRef(0, 0, 0xA2));
+    EXPECT_EQ(next.dialog.seen[0].customColors[0], (Rgb{0xA0, 0, 0}));
+    EXPECT_EQ(next.dialog.seen[0].customColors[1], (Rgb{0, 0xB0, 0}));
+    EXPECT_EQ(next.dialog.seen[0].customColors[2], (Rgb{0, 0, 0xA2}));
 }
 
 } // namespace

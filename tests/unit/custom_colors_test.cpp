@@ -2,7 +2,7 @@
 
 #include "settings/settings.h"
 #include "support/fakes.h"
-#include "support/qt_printers.h"
+#include "support/value_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -26,32 +26,46 @@ TEST(CustomColorsTest, StartsAsSixteenWhiteSlots)
         EXPECT_EQ(buffer.mid(slot * 4, 4), WhiteSlot) << "slot " << slot;
 }
 
-TEST(CustomColorsTest, EachSlotIsOneColourValueRedFirst)
+constexpr Rgb White{255, 255, 255};
+
+TEST(CustomColorsTest, EachSlotIsOneColourRedFirst)
 {
     QString buffer = CustomColors::whiteBuffer();
     buffer.replace(8, 4, QString::fromLatin1("\x12\x34\x56\0", 4));
     const CustomColors::Colors colors = CustomColors::toColors(buffer);
-    EXPECT_EQ(colors[2], 0x00563412u);
-    EXPECT_EQ(colors[0], 0x00FFFFFFu);
-    EXPECT_EQ(colors[15], 0x00FFFFFFu);
+    EXPECT_EQ(colors[2], (Rgb{0x12, 0x34, 0x56}));
+    EXPECT_EQ(colors[0], White);
+    EXPECT_EQ(colors[15], White);
 }
 
-TEST(CustomColorsTest, EveryByteValueSurvivesTheTripToTheDialogsColoursAndBack)
+TEST(CustomColorsTest, EveryByteValueOfAColourSurvivesTheTripToTheDialogsColoursAndBack)
 {
-    for (int base = 0; base < 256; base += 64) {
+    for (int base = 0; base < 256; base += 48) {
+        // Red, green and blue of each slot; the fourth is zero.
         QString buffer;
-        for (int i = 0; i < 64; ++i)
-            buffer.append(QChar(base + i));
+        for (int i = 0; i < 48; ++i) {
+            buffer.append(QChar((base + i) % 256));
+            if (i % 3 == 2)
+                buffer.append(QChar(0));
+        }
         const QString back = CustomColors::fromColors(CustomColors::toColors(buffer));
         EXPECT_EQ(back, buffer);
     }
+}
+
+TEST(CustomColorsTest, AFourthByteIsNoPartOfTheColour)
+{
+    QString buffer = CustomColors::whiteBuffer();
+    buffer[3] = QChar(0x41); // a hand's, which the dialog cannot show
+    EXPECT_EQ(CustomColors::toColors(buffer), CustomColors::toColors(CustomColors::whiteBuffer()));
+    EXPECT_EQ(CustomColors::fromColors(CustomColors::toColors(buffer)), CustomColors::whiteBuffer());
 }
 
 TEST(CustomColorsTest, CharactersBeyondLatin1BecomeQuestionMarks)
 {
     QString buffer = CustomColors::whiteBuffer();
     buffer[0] = QChar(0x20AC); // euro sign
-    EXPECT_EQ(CustomColors::toColors(buffer)[0] & 0xFF, ColorRef('?'));
+    EXPECT_EQ(CustomColors::toColors(buffer)[0], (Rgb{'?', 255, 255}));
 }
 
 struct LoadCase
@@ -121,15 +135,32 @@ TEST(CustomColorsTest, SavesTheSlotsAskedForAsFourCharactersEach)
 TEST(CustomColorsTest, AChangedSlotIsOneWhoseColourTheDialogChanged)
 {
     CustomColors::Colors offered{};
-    offered.fill(0x00FFFFFF);
-    offered[3] = 0x41FFFFFF; // a fourth byte of a hand's, which the dialog cannot show
+    offered.fill(White);
     CustomColors::Colors left = offered;
-    left[3] = 0x00FFFFFF;
     EXPECT_TRUE(CustomColors::changedSlots(offered, left).isEmpty());
 
-    left[0] = 0x00FFFFFE;
-    left[9] = 0x00123456;
+    left[0] = Rgb{255, 255, 254};
+    left[9] = Rgb{0x56, 0x34, 0x12};
     EXPECT_EQ(CustomColors::changedSlots(offered, left), (QList<int>{0, 9}));
+}
+
+TEST(CustomColorsTest, APickOffersTheStoredSlotsOverWhiteAndSavesOnlyWhatChanged)
+{
+    FakeStore store;
+    store.stored.insert(slotPath(3), QString::fromLatin1("\x10\x20\x30\0", 4));
+    // A slot of a hand's with a fourth byte the dialog cannot show: no
+    // change of the user's, so it stays as stored.
+    store.stored.insert(slotPath(4), QString::fromLatin1("\x01\x02\x03\x41", 4));
+    const CustomColors::Colors offered = CustomColors::load(store);
+    EXPECT_EQ(offered[3], (Rgb{0x10, 0x20, 0x30}));
+    EXPECT_EQ(offered[4], (Rgb{1, 2, 3}));
+    EXPECT_EQ(offered[0], White);
+
+    CustomColors::Colors left = offered;
+    left[7] = Rgb{0, 0x80, 0xFF};
+    CustomColors::saveChanged(offered, left, store);
+    EXPECT_EQ(store.pending.keys(), QStringList{slotPath(7)});
+    EXPECT_EQ(store.pending.value(slotPath(7)), QString::fromLatin1("\0\x80\xff\0", 4));
 }
 
 } // namespace

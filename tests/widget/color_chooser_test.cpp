@@ -1,6 +1,6 @@
 #include "main_window/qt_color_chooser.h"
 
-#include "support/qt_printers.h"
+#include "support/value_printers.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -49,10 +49,17 @@ QList<QColor> shownCustomColors(QColorDialog *dialog)
     return colors;
 }
 
-CustomColors::Colors colorsWith(int slot, int red, int green, int blue)
+CustomColors::Colors white()
 {
-    CustomColors::Colors colors = CustomColors::toColors(CustomColors::whiteBuffer());
-    colors[size_t(slot)] = colorRef(red, green, blue);
+    CustomColors::Colors colors;
+    colors.fill(Rgb{255, 255, 255});
+    return colors;
+}
+
+CustomColors::Colors colorsWith(int slot, Rgb color)
+{
+    CustomColors::Colors colors = white();
+    colors[size_t(slot)] = color;
     return colors;
 }
 
@@ -63,58 +70,53 @@ protected:
     QtColorChooser chooser{&owner};
 };
 
-TEST_F(ColorChooserTest, OpensOnTheRecordsColourAndGivesBackTheChoice)
+TEST_F(ColorChooserTest, OpensOnTheColourItIsGivenAndGivesBackTheChoice)
 {
-    CustomColors::Colors colors = CustomColors::toColors(CustomColors::whiteBuffer());
-    ChooseColorRecord record;
-    record.lpCustColors = &colors;
-    QColor openedOn;
-    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
-        openedOn = dialog->currentColor();
-        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
-        dialog->accept();
-    });
+    for (const Rgb start : {Rgb{}, Rgb{0xA0, 0xB0, 0xC0}}) {
+        QColor openedOn;
+        ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+            openedOn = dialog->currentColor();
+            dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+            dialog->accept();
+        });
 
-    ASSERT_TRUE(chooser.chooseColor(record));
-    EXPECT_EQ(openedOn, QColor(Qt::black));
-    EXPECT_EQ(record.rgbResult, 0x00563412u);
+        const ColorChoice choice = chooser.choose(start, white());
+        EXPECT_EQ(openedOn, QColor(start.red, start.green, start.blue));
+        EXPECT_EQ(choice.color, (Rgb{0x12, 0x34, 0x56}));
+        EXPECT_EQ(choice.customColors, white());
+    }
 }
 
 TEST_F(ColorChooserTest, ShowsExactlyTheProgramsSlotsWhateverQtsSharedFileHolds)
 {
     // The test main seeded Qt's shared file with red custom colours.
-    const CustomColors::Colors stored = colorsWith(3, 0x10, 0x80, 0xF0);
-    CustomColors::Colors colors = stored;
-    ChooseColorRecord record;
-    record.lpCustColors = &colors;
+    const CustomColors::Colors stored = colorsWith(3, Rgb{0x10, 0x80, 0xF0});
     QList<QColor> shown;
     ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
         shown = shownCustomColors(dialog);
         dialog->reject();
     });
 
-    EXPECT_FALSE(chooser.chooseColor(record));
+    const ColorChoice choice = chooser.choose(Rgb{}, stored);
+    EXPECT_FALSE(choice.color.has_value());
     ASSERT_EQ(shown.size(), 16) << "the custom colour grid was not found";
     for (int slot = 0; slot < 16; ++slot) {
         const QColor expected = slot == 3 ? QColor(0x10, 0x80, 0xF0) : QColor(Qt::white);
         EXPECT_EQ(shown[slot], expected) << "slot " << slot;
     }
-    EXPECT_EQ(colors, stored);
+    EXPECT_EQ(choice.customColors, stored);
 }
 
 TEST_F(ColorChooserTest, HandsBackEditedCustomColoursOnCancelToo)
 {
-    CustomColors::Colors colors = CustomColors::toColors(CustomColors::whiteBuffer());
-    ChooseColorRecord record;
-    record.lpCustColors = &colors;
     ModalAnswer<QColorDialog> answer([](QColorDialog *dialog) {
         QColorDialog::setCustomColor(0, QColor(1, 2, 3));
         dialog->reject();
     });
 
-    EXPECT_FALSE(chooser.chooseColor(record));
-    EXPECT_EQ(colors, colorsWith(0, 1, 2, 3));
-    EXPECT_EQ(record.rgbResult, 0u);
+    const ColorChoice choice = chooser.choose(Rgb{}, white());
+    EXPECT_FALSE(choice.color.has_value());
+    EXPECT_EQ(choice.customColors, colorsWith(0, Rgb{1, 2, 3}));
 }
 
 TEST_F(ColorChooserTest, LeavesQtsSharedFileAlone)
@@ -126,14 +128,11 @@ TEST_F(ColorChooserTest, LeavesQtsSharedFileAlone)
     const QByteArray content = before.readAll();
 
     for (int pick = 0; pick < 2; ++pick) {
-        CustomColors::Colors colors = colorsWith(pick, 9, 9, 9);
-        ChooseColorRecord record;
-        record.lpCustColors = &colors;
         ModalAnswer<QColorDialog> answer([](QColorDialog *dialog) {
             QColorDialog::setCustomColor(5, QColor(7, 7, 7));
             dialog->accept();
         });
-        EXPECT_TRUE(chooser.chooseColor(record));
+        EXPECT_TRUE(chooser.choose(Rgb{}, colorsWith(pick, Rgb{9, 9, 9})).color.has_value());
     }
 
     QFile after(shared);
@@ -170,17 +169,13 @@ class FreshDialogTest : public ColorChooserTest, public ::testing::WithParamInte
 
 TEST_P(FreshDialogTest, EveryPickOpensAsANewDialog)
 {
-    CustomColors::Colors colors = CustomColors::toColors(CustomColors::whiteBuffer());
-    ChooseColorRecord record;
-    record.lpCustColors = &colors;
     ModalAnswer<QColorDialog> first([&](QColorDialog *dialog) {
         GetParam().act(dialog);
         dialog->reject();
     });
-    chooser.chooseColor(record);
+    chooser.choose(Rgb{}, white());
     ASSERT_EQ(first.answers(), 1);
 
-    colors = CustomColors::toColors(CustomColors::whiteBuffer());
     QWidget *focusAtOpen = nullptr;
     QList<QWidget *> grids;
     ModalAnswer<QColorDialog> second([&](QColorDialog *dialog) {
@@ -190,10 +185,11 @@ TEST_P(FreshDialogTest, EveryPickOpensAsANewDialog)
         addToCustomColors(dialog)->click();
         dialog->accept();
     });
-    ASSERT_TRUE(chooser.chooseColor(record));
+    const ColorChoice choice = chooser.choose(Rgb{}, white());
+    ASSERT_TRUE(choice.color.has_value());
     ASSERT_EQ(grids.size(), 2);
     EXPECT_EQ(focusAtOpen, grids[0]) << "the focus is not on the basic colours";
-    EXPECT_EQ(colors, colorsWith(0, 0x40, 0x50, 0x60));
+    EXPECT_EQ(choice.customColors, colorsWith(0, Rgb{0x40, 0x50, 0x60}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -480,7 +480,7 @@ TEST_P(HelpFailureTest, SaysSoOnceAndChangesNothingElse)
     EXPECT_EQ(window->history().count(), 0);
 
     // The program goes on: a pick still works.
-    dialog.answer = colorRef(1, 2, 3);
+    dialog.answer = Rgb{1, 2, 3};
     trigger("mnuRun");
     EXPECT_EQ(window->history().count(), 1);
 }

@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, EveryMenuBarItemIsInSight)
 TEST_F(MainWindowTest, RunActsAtOnceAndPutsTheCodeOnTheClipboardAndTheList)
 {
     shown();
-    dialog.answer = colorRef(0, 255, 128);
+    dialog.answer = Rgb{0, 255, 128};
     child(window, "mnuRun")->trigger();
 
     ASSERT_EQ(dialog.seen.size(), 1u);
