@@ -1,5 +1,6 @@
 #include "language/language_dialog.h"
 
+#include "platform/twips.h"
 #include "platform/windowing.h"
 #include "settings/program_state.h"
 
@@ -16,7 +17,7 @@ LanguageDialog::LanguageDialog(ProgramState &state, QWidget *parent)
     setObjectName(QStringLiteral("frmLanguage"));
     setWindowTitle(QStringLiteral("Language selection"));
     setFixedSize(twipsSize(3030, 1125));
-    moveWindowTwips(this, 3615, 2220);
+    move(twipsPoint(3615, 2220));
 
     auto *group = new QButtonGroup(this);
     const char *const names[] = {"English", "Svenska"};

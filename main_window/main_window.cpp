@@ -10,6 +10,7 @@
 #include "placement/center_form.h"
 #include "placement/set_on_top.h"
 #include "platform/terminator.h"
+#include "platform/twips.h"
 #include "platform/windowing.h"
 #include "settings/end_settings.h"
 #include "settings/program_state.h"

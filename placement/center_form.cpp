@@ -1,8 +1,6 @@
 #include "placement/center_form.h"
 
 #include "placement/centring.h"
-#include "platform/twips.h"
-#include "platform/windowing.h"
 #include "platform/x11.h"
 
 #include <QEvent>
@@ -20,10 +18,8 @@ namespace {
 QPoint centredFrame(const QWidget *window, QSize outer)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    const QPoint place = centredPlace(screenSizeTwips(window),
-                                      QSize(pixelsToTwips(outer.width()), pixelsToTwips(outer.height())));
-    return origin + QPoint(twipsToPixels(place.x()), twipsToPixels(place.y()));
+    const QRect whole = screen ? screen->geometry() : QRect();
+    return whole.topLeft() + centredPlace(whole.size(), outer);
 }
 
 QMargins frameKnownToQt(QWidget *window)

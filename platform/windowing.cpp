@@ -8,25 +8,6 @@
 
 namespace huemark {
 
-QSize screenSizeTwips(const QWidget *window)
-{
-    const QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize();
-    return QSize(pixelsToTwips(size.width()), pixelsToTwips(size.height()));
-}
-
-QRect windowGeometryTwips(const QWidget *window)
-{
-    const QRect frame = window->frameGeometry();
-    return QRect(pixelsToTwips(frame.x()), pixelsToTwips(frame.y()), pixelsToTwips(frame.width()),
-                 pixelsToTwips(frame.height()));
-}
-
-void moveWindowTwips(QWidget *window, int left, int top)
-{
-    window->move(twipsToPixels(left), twipsToPixels(top));
-}
-
 QIcon iconResource(const QString &name)
 {
     QIcon icon;

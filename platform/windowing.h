@@ -1,23 +1,11 @@
 #pragma once
 
-#include "platform/twips.h"
-
 #include <QIcon>
 #include <QPixmap>
-#include <QRect>
-#include <QSize>
 
-class QScreen;
 class QWidget;
 
 namespace huemark {
-
-// The whole screen the window is on (or the primary one), in twips.
-QSize screenSizeTwips(const QWidget *window);
-// The window's outer place and size, frame, title bar and menu included.
-QRect windowGeometryTwips(const QWidget *window);
-// Moves the window's outer top-left corner.
-void moveWindowTwips(QWidget *window, int left, int top);
 
 // Resources by name: "icon1" holds 32 x 32 and 16 x 16 images.
 QIcon iconResource(const QString &name);

@@ -30,7 +30,7 @@ QString hex(const QString &window)
     return QStringLiteral("0x%1").arg(window.toULongLong(nullptr, 0), 0, 16);
 }
 
-// In the middle of the screen, to the pixel that halving in twips allows.
+// In the middle of the screen, to the pixel that halving an odd size allows.
 void expectCentred(const PrivateDisplay &display, const QRect &outer)
 {
     const QSize screen = display.screenSize();

@@ -25,20 +25,20 @@ TEST_P(CentringTest, HalvesEachSizeDroppingTheRemainder)
     EXPECT_EQ(centredPlace(GetParam().screen, GetParam().window), GetParam().place);
 }
 
-// Twips. Each size is halved on its own before the difference is taken, so
-// an odd screen and an odd window each lose their half twip.
+// Pixels. Each size is halved on its own before the difference is taken, so
+// an odd screen and an odd window each lose their half pixel.
 INSTANTIATE_TEST_SUITE_P(
     Table, CentringTest,
     ::testing::Values(
-        // 1280 x 1024 pixels; the main window with its frame, 171 x 111.
-        CentringCase{"oddWindow", {19200, 15360}, {2565, 1665}, {9600 - 1282, 7680 - 832}},
-        CentringCase{"oddScreen", {19201, 15361}, {2000, 1000}, {9600 - 1000, 7680 - 500}},
+        // 1280 x 1024; the main window with its frame, 171 x 111.
+        CentringCase{"oddWindow", {1280, 1024}, {171, 111}, {640 - 85, 512 - 55}},
+        CentringCase{"oddScreen", {1281, 1025}, {200, 100}, {640 - 100, 512 - 50}},
         CentringCase{"bothOdd", {5, 7}, {3, 5}, {2 - 1, 3 - 2}},
         CentringCase{"halvedApartNotTogether", {4, 4}, {1, 3}, {2, 1}},
-        CentringCase{"exactHalves", {19200, 15360}, {3870, 3600}, {9600 - 1935, 7680 - 1800}},
-        CentringCase{"fillsTheScreen", {19200, 15360}, {19200, 15360}, {0, 0}},
-        CentringCase{"widerThanTheScreen", {9600, 7200}, {12001, 3000}, {4800 - 6000, 3600 - 1500}},
-        CentringCase{"largerThanTheScreen", {9600, 7200}, {20000, 9001}, {4800 - 10000, 3600 - 4500}}),
+        CentringCase{"exactHalves", {1280, 1024}, {258, 240}, {640 - 129, 512 - 120}},
+        CentringCase{"fillsTheScreen", {1280, 1024}, {1280, 1024}, {0, 0}},
+        CentringCase{"widerThanTheScreen", {640, 480}, {801, 200}, {320 - 400, 240 - 100}},
+        CentringCase{"largerThanTheScreen", {640, 480}, {1334, 601}, {320 - 667, 240 - 300}}),
     [](const auto &info) { return info.param.name; });
 
 struct FlowCase

@@ -33,7 +33,7 @@ using Call = FakeWindowStacking::Call;
 const QString OnTopPath = FakeStore::path(Settings::onTop());
 
 // The middle of the screen (the window's own unless told), with a pixel's
-// leeway for the halves that twips round away.
+// leeway for the halves that an odd size drops.
 void expectCentred(const QWidget &window, const QScreen *on = nullptr)
 {
     const QRect screen = (on ? on : window.screen())->geometry();
