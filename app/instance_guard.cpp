@@ -1,5 +1,6 @@
 #include "app/instance_guard.h"
 
+#include "platform/lock_file.h"
 #include "platform/logging.h"
 #include "platform/system_errors.h"
 
@@ -10,7 +11,6 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QSocketNotifier>
-#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -29,7 +29,7 @@ namespace {
 
 constexpr int RequestTimeoutMs = 2000;
 // Between making its lock file and writing its name into it.
-constexpr int OwnerPatienceMs = 200;
+constexpr std::chrono::milliseconds OwnerPatience{200};
 // A copy that has just taken the lock starts listening a moment later.
 constexpr int ActivationPatienceMs = 3000;
 
@@ -172,50 +172,20 @@ InstanceGuard::Claim InstanceGuard::claim()
     if (m_lockPath.isEmpty())
         return Claim::Unguarded;
     m_lock = std::make_unique<QLockFile>(m_lockPath);
-    // A live owner is never stale, however long it has run; a dead one is
-    // recognised by its process id at once.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    // A live owner is never stale, however long it has run, and is not
+    // waited for: it is the running copy. A lock that names nobody, or
+    // another machine whose processes Qt cannot see (a runtime folder
+    // shared, the host renamed), is debris when nobody answers behind it:
+    // whoever runs here answers on the socket.
+    if (takeLock(*m_lock, {std::chrono::milliseconds(0), OwnerPatience}, [this](LockHolder) { return !reachable(); })) {
         listen();
         return Claim::First;
     }
-
     if (m_lock->error() != QLockFile::LockFailedError) {
         qCWarning(lcApp, "cannot create %s (%s); not checking for another running copy", qPrintable(m_lockPath),
                   m_lock->error() == QLockFile::PermissionError ? "permission denied" : "the lock cannot be made");
         m_lock.reset();
         return Claim::Unguarded;
-    }
-
-    // Qt never judges a lock it cannot read as stale. A copy that has just
-    // made its lock writes its name in at once: given that moment, a lock
-    // that still names nobody, with nobody answering behind it, is debris.
-    // Nor does Qt judge a lock that names another machine, whose processes
-    // it cannot see (a runtime folder shared, the host renamed): whoever
-    // runs here answers on the socket, so a lock with nobody behind it is
-    // debris too.
-    qint64 pid = 0;
-    QString host, application;
-    const auto namesAnOwner = [&] { return m_lock->getLockInfo(&pid, &host, &application); };
-    if (namesAnOwner() && !host.isEmpty() && host != QSysInfo::machineHostName() && !reachable()) {
-        m_lock->removeStaleLockFile();
-        if (m_lock->tryLock(0)) {
-            listen();
-            return Claim::First;
-        }
-    }
-    if (!namesAnOwner()) {
-        if (m_lock->tryLock(OwnerPatienceMs)) {
-            listen();
-            return Claim::First;
-        }
-        if (!namesAnOwner() && !reachable()) {
-            m_lock->removeStaleLockFile();
-            if (m_lock->tryLock(0)) {
-                listen();
-                return Claim::First;
-            }
-        }
     }
     m_lock.reset();
     return Claim::AlreadyRunning;

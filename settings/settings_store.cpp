@@ -1,20 +1,18 @@
 #include "settings/settings_store.h"
 
+#include "platform/lock_file.h"
 #include "platform/logging.h"
 #include "platform/system_errors.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QSysInfo>
-#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,10 +26,10 @@ namespace huemark {
 
 namespace {
 
-constexpr int LockPatienceMs = 3000;
-// A save holds the lock for milliseconds. One that names another machine
-// (a home folder shared between machines) cannot be asked whether its
-// owner lives; this old, it is debris.
+// A save holds the lock for milliseconds.
+constexpr std::chrono::milliseconds LockPatience{3000};
+// One that names another machine (a home folder shared between machines)
+// cannot be asked whether its owner lives; this old, it is debris.
 constexpr qint64 ForeignLockStaleMs = 30000;
 
 using Values = QMap<QString, QVariant>;
@@ -175,35 +173,16 @@ void removeLeftoverStaging(const QString &file)
         folder.remove(name);
 }
 
-// Qt never takes a lock it cannot ask the owner of: one that names nobody
-// or another machine. A copy that takes the lock writes its name into the
-// file right after making it, so one that still names nobody after all the
-// patience (not just the moment between its making and its writing) was
-// left by a crash or a hand; one of another machine is judged by its age.
-bool takeLock(QLockFile &lock, const QString &path)
+// A lock that names nobody after all the patience is debris; one of another
+// machine is judged by its age.
+bool takeStoreLock(QLockFile &lock, const QString &path)
 {
-    lock.setStaleLockTime(0);
-    const QDeadlineTimer patience(LockPatienceMs);
-    for (;;) {
-        if (lock.tryLock(0))
+    return takeLock(lock, {LockPatience, LockPatience}, [&](LockHolder holder) {
+        if (holder == LockHolder::Nobody)
             return true;
-        if (lock.error() != QLockFile::LockFailedError)
-            return false;
-        qint64 pid = 0;
-        QString host, application;
-        const bool named = lock.getLockInfo(&pid, &host, &application);
         const QDateTime made = QFileInfo(path).lastModified();
-        const qint64 age = made.isValid() ? qAbs(made.msecsTo(QDateTime::currentDateTime())) : 0;
-        const bool foreign = named && !host.isEmpty() && host != QSysInfo::machineHostName();
-        if ((foreign && age > ForeignLockStaleMs) || (!named && patience.hasExpired())) {
-            lock.removeStaleLockFile();
-            if (lock.tryLock(0))
-                return true;
-        }
-        if (patience.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
+        return made.isValid() && qAbs(made.msecsTo(QDateTime::currentDateTime())) > ForeignLockStaleMs;
+    });
 }
 
 QString lockProblem(const QLockFile &lock)
@@ -344,7 +323,7 @@ bool QtSettingsStore::commit()
     // Copies in other display sessions save to the same file.
     const QString lockPath = m_file + QStringLiteral(".lock");
     QLockFile lock(lockPath);
-    if (!takeLock(lock, lockPath))
+    if (!takeStoreLock(lock, lockPath))
         return failed(lockProblem(lock));
     removeLeftoverStaging(m_file);
     if (target != m_file)
