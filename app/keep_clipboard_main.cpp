@@ -3,12 +3,12 @@
 //
 //   huemark-keep-clipboard -- TEXT
 
+#include "platform/window_system.h"
+#include "platform/x11.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
 
 #include <unistd.h>
 
@@ -16,26 +16,17 @@
 
 namespace {
 
+using namespace huemark;
+
 bool clipboardManagerRuns()
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t *connection = x11::connection();
+    const xcb_atom_t manager = connection ? x11::atom(connection, "CLIPBOARD_MANAGER") : xcb_atom_t(XCB_NONE);
+    if (manager == XCB_NONE)
         return false;
-    xcb_connection_t *connection = x11->connection();
-    const char name[] = "CLIPBOARD_MANAGER";
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, std::strlen(name), name), nullptr);
-    if (!atom)
-        return false;
-    const bool runs = atom->atom != XCB_NONE && [&] {
-        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-        const bool found = owner && owner->owner != XCB_NONE;
-        free(owner);
-        return found;
-    }();
-    free(atom);
-    return runs;
+    const x11::Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, manager), nullptr));
+    return owner && owner->owner != XCB_NONE;
 }
 
 } // namespace
@@ -53,7 +44,7 @@ int main(int argc, char *argv[])
     // Qt reads options from its arguments; the text is none of its business.
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    if (QGuiApplication::platformName() != u"xcb")
+    if (!speaksX(windowSystem()))
         return 0;
 
     QClipboard *clipboard = QGuiApplication::clipboard();

@@ -1,6 +1,7 @@
 #include "placement/center_form.h"
 
 #include "placement/centring.h"
+#include "platform/window_system.h"
 #include "platform/x11.h"
 
 #include <QEvent>
@@ -60,7 +61,7 @@ private:
         m_window->removeEventFilter(this);
         // Here the native window exists and is not mapped yet.
         const std::optional<QMargins> frame =
-            x11::available() ? x11::requestFrameExtents(m_window->winId()) : frameKnownToQt(m_window);
+            speaksX(windowSystem()) ? x11::requestFrameExtents(m_window->winId()) : frameKnownToQt(m_window);
         // Unknown: no window manager at all, or one that tells only once it
         // has framed the window. Placed as if unframed, and checked then.
         m_assumed = frame.value_or(QMargins());

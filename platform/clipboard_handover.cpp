@@ -1,16 +1,15 @@
 #include "platform/clipboard_handover.h"
 
 #include "platform/logging.h"
+#include "platform/window_system.h"
 
 #include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <algorithm>
 
 namespace huemark {
 
@@ -18,28 +17,12 @@ namespace {
 
 constexpr int KeeperPatienceMs = 2000;
 
-bool onWayland()
-{
-    return QGuiApplication::platformName().startsWith(u"wayland");
-}
-
-// XWayland names its outputs XWAYLAND0, XWAYLAND1, ... There the X keeper
-// is of no use: the compositor claims the X clipboard manager's part and
-// drops what it is handed (wlroots does), so the text must reach the
-// Wayland clipboard itself.
-bool onXWayland()
-{
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return QGuiApplication::platformName() == u"xcb" && std::any_of(screens.begin(), screens.end(), [](QScreen *screen) {
-               return screen->name().startsWith(u"XWAYLAND");
-           });
-}
-
 } // namespace
 
 bool handOverAfterDisplayLoss(const QString &heldText)
 {
-    const QString wlCopy = onXWayland() ? QStandardPaths::findExecutable(QStringLiteral("wl-copy")) : QString();
+    const QString wlCopy =
+        windowSystem() == WindowSystem::XWayland ? QStandardPaths::findExecutable(QStringLiteral("wl-copy")) : QString();
     if (heldText.isEmpty() || wlCopy.isEmpty())
         return false;
     // Never destroyed: that would kill it, and with it the text.
@@ -60,8 +43,12 @@ QString clipboardKeeperPath()
 void handOverClipboard(const QString &keeperPath)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const bool wayland = onWayland() || onXWayland();
-    if ((!wayland && QGuiApplication::platformName() != u"xcb") || !clipboard->ownsClipboard())
+    // Through XWayland the X keeper is of no use: the compositor claims the
+    // X clipboard manager's part and drops what it is handed (wlroots
+    // does), so the text must reach the Wayland clipboard itself.
+    const WindowSystem system = windowSystem();
+    const bool wayland = onWaylandDesktop(system);
+    if (system == WindowSystem::Other || !clipboard->ownsClipboard())
         return;
     const QString text = clipboard->text(QClipboard::Clipboard);
     if (text.isEmpty())

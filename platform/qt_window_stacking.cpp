@@ -1,19 +1,14 @@
 #include "platform/qt_window_stacking.h"
 
+#include "platform/window_system.h"
 #include "platform/x11.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
 namespace huemark {
 
 namespace {
-
-bool onWayland()
-{
-    return QGuiApplication::platformName().startsWith(u"wayland");
-}
 
 bool isTopLevel(const QWidget *window)
 {
@@ -42,16 +37,17 @@ void setStaysOnTop(QWidget *window, bool on)
 
 bool QtWindowStacking::keepAbove(QWidget *window, bool above)
 {
-    if (!isTopLevel(window) || onWayland())
+    const WindowSystem system = windowSystem();
+    if (!isTopLevel(window) || system == WindowSystem::Wayland)
         return false;
     setStaysOnTop(window, above);
     // On X11 only a window manager keeps a window above the others.
-    return !x11::available() || x11::windowManagerSupports("_NET_WM_STATE_ABOVE");
+    return !speaksX(system) || x11::windowManagerSupports("_NET_WM_STATE_ABOVE");
 }
 
 void QtWindowStacking::activate(QWidget *window)
 {
-    if (!isTopLevel(window) || onWayland() || !window->isVisible())
+    if (!isTopLevel(window) || windowSystem() == WindowSystem::Wayland || !window->isVisible())
         return;
     window->raise();
     window->activateWindow();

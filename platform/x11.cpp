@@ -1,5 +1,7 @@
 #include "platform/x11.h"
 
+#include "platform/window_system.h"
+
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
@@ -12,7 +14,7 @@ namespace huemark::x11 {
 
 xcb_connection_t *connection()
 {
-    if (QGuiApplication::platformName() != u"xcb")
+    if (!speaksX(windowSystem()))
         return nullptr;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
@@ -70,11 +72,6 @@ std::optional<QMargins> readFrameExtents(xcb_connection_t *connection, xcb_windo
 }
 
 } // namespace
-
-bool available()
-{
-    return connection() != nullptr;
-}
 
 bool windowManagerSupports(const char *feature)
 {

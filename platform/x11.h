@@ -16,8 +16,6 @@ namespace huemark::x11 {
 
 // The program's connection to the X server; null on any other platform.
 xcb_connection_t *connection();
-// True when the program runs on an X server.
-bool available();
 
 // The atom of that name; XCB_NONE when the server gives none.
 xcb_atom_t atom(xcb_connection_t *connection, const char *name);

@@ -4,6 +4,7 @@
 // does for Qt's: included by every test source that compares one of them.
 
 #include "main_window/color_notation.h"
+#include "platform/window_system.h"
 #include "support/qt_printers.h"
 
 #include <ostream>
@@ -18,6 +19,24 @@ inline void PrintTo(Rgb color, std::ostream *out)
 inline void PrintTo(Hsl hsl, std::ostream *out)
 {
     *out << "hsl(" << hsl.hue << ", " << hsl.saturation << "%, " << hsl.lightness << "%)";
+}
+
+inline void PrintTo(WindowSystem system, std::ostream *out)
+{
+    switch (system) {
+    case WindowSystem::X11:
+        *out << "X11";
+        return;
+    case WindowSystem::XWayland:
+        *out << "XWayland";
+        return;
+    case WindowSystem::Wayland:
+        *out << "Wayland";
+        return;
+    case WindowSystem::Other:
+        *out << "another window system";
+        return;
+    }
 }
 
 } // namespace huemark
