@@ -108,8 +108,7 @@ int main(int argc, char *argv[])
     EndRequests endRequests({SIGTERM, SIGHUP, SIGINT});
 
     InstanceGuard guard(InstanceGuard::defaultFolder(), InstanceGuard::defaultSessionKey());
-    ApplicationTitle title;
-    QtMessageBoxes messages(title);
+    QtMessageBoxes messages(QApplication::applicationDisplayName());
     QtClipboard clipboard;
     QtDelayTimer timer;
     QtHelpSystem help;
@@ -118,8 +117,8 @@ int main(int argc, char *argv[])
     QtSettingsStore store(Settings::Application);
     QtWindowStacking stacking;
     const VersionInfo version = VersionInfo::ofProgram();
-    Services services{store, clipboard, messages, title,   timer,
-                      end,   stacking, version,  help, QCoreApplication::applicationDirPath()};
+    Services services{store, clipboard, messages, timer, end, stacking, version, help,
+                      QCoreApplication::applicationDirPath()};
     ProgramState state;
 
     // Ended from outside as File > Exit ends it; before the main window is

@@ -15,7 +15,6 @@ MainWindow *StartProgram(ProgramState &state, Services &services, InstanceGuard 
 {
     if (guard.claim() == InstanceGuard::Claim::AlreadyRunning) {
         services.messages.show(QStringLiteral("Already running!"));
-        services.title.setText(QStringLiteral("Don't want this app running anymore.."));
         guard.requestActivation();
         return nullptr;
     }

@@ -372,12 +372,10 @@ QWidget *HelpViewer::buildSearchTab()
     // The index of the words is built in the background; until it is there a
     // search would find nothing.
     connect(search, &QHelpSearchEngine::indexingStarted, this, [this] {
-        m_searchIndexed = false;
         m_query->setEnabled(false);
         m_indexing->show();
     });
     connect(search, &QHelpSearchEngine::indexingFinished, this, [this] {
-        m_searchIndexed = true;
         m_query->setEnabled(true);
         m_indexing->hide();
     });

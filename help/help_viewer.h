@@ -91,7 +91,6 @@ private:
     QHelpSearchQueryWidget *m_query = nullptr;
     QHelpSearchResultWidget *m_results = nullptr;
     QLabel *m_indexing = nullptr;
-    bool m_searchIndexed = false;
 };
 
 } // namespace huemark

@@ -69,32 +69,32 @@ QSize MainWindow::clientSize()
 
 void MainWindow::buildMenus()
 {
-    // Captions as designed; the language's texts replace them at load.
-    auto *arkiv = new QMenu(QStringLiteral("&Arkiv"), this);
+    // The captions come from the string table, in Language_Change at load.
+    auto *arkiv = new QMenu(this);
     mnuArkiv = namedAction(arkiv->menuAction(), "mnuArkiv");
-    mnuAvsluta = namedAction(arkiv->addAction(QStringLiteral("&Avsluta")), "mnuAvsluta");
+    mnuAvsluta = namedAction(arkiv->addAction(QString()), "mnuAvsluta");
 
     // A command on the menu bar itself: it acts at once, without a submenu.
-    mnuRun = namedAction(new QAction(QStringLiteral("&Kör!"), this), "mnuRun");
+    mnuRun = namedAction(new QAction(this), "mnuRun");
 
-    auto *alternativ = new QMenu(QStringLiteral("&Alternativ"), this);
+    auto *alternativ = new QMenu(this);
     mnuAlternativ = namedAction(alternativ->menuAction(), "mnuAlternativ");
-    mnuOverst = namedAction(alternativ->addAction(QStringLiteral("&Alltid överst")), "mnuOverst");
-    auto *sprak = alternativ->addMenu(QStringLiteral("&Språk"));
+    mnuOverst = namedAction(alternativ->addAction(QString()), "mnuOverst");
+    auto *sprak = alternativ->addMenu(QString());
     mnuSprak = namedAction(sprak->menuAction(), "mnuSprak");
-    mnuEng = namedAction(sprak->addAction(QStringLiteral("&English")), "mnuEng");
-    mnuSve = namedAction(sprak->addAction(QStringLiteral("&Svenska")), "mnuSve");
+    mnuEng = namedAction(sprak->addAction(QString()), "mnuEng");
+    mnuSve = namedAction(sprak->addAction(QString()), "mnuSve");
     for (QAction *checkable : {mnuOverst, mnuEng, mnuSve})
         checkable->setCheckable(true);
 
-    auto *help = new QMenu(QStringLiteral("&Hjälp"), this);
+    auto *help = new QMenu(this);
     mnuHelp = namedAction(help->menuAction(), "mnuHelp");
-    mnuInnehall = namedAction(help->addAction(QStringLiteral("&Innehåll")), "mnuInnehall");
+    mnuInnehall = namedAction(help->addAction(QString()), "mnuInnehall");
     mnuInnehall->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuSok = namedAction(help->addAction(QStringLiteral("&Sök hjälp om...")), "mnuSok");
-    mnuUseHelp = namedAction(help->addAction(QStringLiteral("&Använda hjälp")), "mnuUseHelp");
+    mnuSok = namedAction(help->addAction(QString()), "mnuSok");
+    mnuUseHelp = namedAction(help->addAction(QString()), "mnuUseHelp");
     streck = namedAction(help->addSeparator(), "streck");
-    mnuOm = namedAction(help->addAction(QStringLiteral("&Om")), "mnuOm");
+    mnuOm = namedAction(help->addAction(QString()), "mnuOm");
 
     // Screen readers name an open menu by its item's caption.
     for (QMenu *menu : {arkiv, alternativ, sprak, help}) {

@@ -4,7 +4,6 @@
 
 namespace huemark {
 
-class ApplicationTitle;
 class Clipboard;
 class DelayTimer;
 class HelpSystem;
@@ -21,7 +20,6 @@ struct Services
     SettingsStore &store;
     Clipboard &clipboard;
     MessageBoxes &messages;
-    ApplicationTitle &title;
     DelayTimer &timer;
     Terminator &terminator;
     WindowStacking &stacking;

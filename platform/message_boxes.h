@@ -13,15 +13,4 @@ public:
     virtual void show(const QString &text, const QString &title = QString()) = 0;
 };
 
-// The title by which the running program knows itself.
-class ApplicationTitle
-{
-public:
-    QString text() const { return m_text; }
-    void setText(const QString &text) { m_text = text; }
-
-private:
-    QString m_text = QStringLiteral("Huemark");
-};
-
 } // namespace huemark

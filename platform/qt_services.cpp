@@ -29,7 +29,7 @@ void QtClipboard::setText(const QString &text)
 
 void QtMessageBoxes::show(const QString &text, const QString &title)
 {
-    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? m_title.text() : title, text,
+    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? m_applicationTitle : title, text,
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();

@@ -28,11 +28,12 @@ private:
 class QtMessageBoxes final : public MessageBoxes
 {
 public:
-    explicit QtMessageBoxes(const ApplicationTitle &title) : m_title(title) {}
+    // applicationTitle: the title of a box that is given none.
+    explicit QtMessageBoxes(QString applicationTitle) : m_applicationTitle(std::move(applicationTitle)) {}
     void show(const QString &text, const QString &title = QString()) override;
 
 private:
-    const ApplicationTitle &m_title;
+    const QString m_applicationTitle;
 };
 
 } // namespace huemark

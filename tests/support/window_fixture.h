@@ -19,16 +19,42 @@ namespace huemark::testing {
 // offscreen platform, everything else a stand-in.
 struct FakeServices
 {
+    // The services a test brings of its own; the others stay these.
+    struct Own
+    {
+        SettingsStore *store = nullptr;
+        Clipboard *clipboard = nullptr;
+        MessageBoxes *messages = nullptr;
+        DelayTimer *timer = nullptr;
+        Terminator *terminator = nullptr;
+        WindowStacking *stacking = nullptr;
+        HelpSystem *help = nullptr;
+        QString programFolder{};
+    };
+
+    // These services, with the test's own in place of some: with({.timer = &mine}).
+    Services with(const Own &own)
+    {
+        return Services{own.store ? *own.store : store,
+                        own.clipboard ? *own.clipboard : clipboard,
+                        own.messages ? *own.messages : messages,
+                        own.timer ? *own.timer : timer,
+                        own.terminator ? *own.terminator : terminator,
+                        own.stacking ? *own.stacking : stacking,
+                        version,
+                        own.help ? *own.help : help,
+                        own.programFolder.isEmpty() ? QStringLiteral("/opt/huemark") : own.programFolder};
+    }
+
     FakeStore store;
     QtClipboard clipboard;
     FakeMessageBoxes messages;
-    ApplicationTitle title;
     FakeTimer timer;
     FakeTerminator terminator;
     FakeWindowStacking stacking;
     VersionInfo version = VersionInfo::ofProgram();
     FakeHelpSystem help;
-    Services services{store, clipboard, messages, title, timer, terminator, stacking, version, help, QStringLiteral("/opt/huemark")};
+    Services services = with({});
 };
 
 // A window's menu item, control or other child by its object name.

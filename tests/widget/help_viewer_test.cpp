@@ -117,8 +117,7 @@ protected:
     QTemporaryDir folder;
     FakeServices fakes;
     QtHelpSystem system;
-    Services services{fakes.store,      fakes.clipboard, fakes.messages, fakes.title, fakes.timer,
-                      fakes.terminator, fakes.stacking, fakes.version,  system,      folder.path()};
+    Services services = fakes.with({.help = &system, .programFolder = folder.path()});
     ProgramState state{Language::English, false};
     ScriptedChooser dialog;
     std::unique_ptr<MainWindow> window;

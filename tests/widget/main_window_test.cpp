@@ -259,8 +259,7 @@ TEST(MainWindowLifetimeTest, AWindowDestroyedDuringAReceiptLeavesNothingToFire)
 {
     FakeServices fakes;
     CountingTimer timer;
-    Services services{fakes.store, fakes.clipboard, fakes.messages, fakes.title,   timer,
-                      fakes.terminator, fakes.stacking, fakes.version, fakes.help, fakes.services.programFolder};
+    Services services = fakes.with({.timer = &timer});
     ProgramState state{100, false};
     ScriptedChooser dialog;
     auto window = std::make_unique<MainWindow>(state, services, &dialog);

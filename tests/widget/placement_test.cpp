@@ -105,8 +105,7 @@ TEST(QtWindowStackingTest, AMainWindowLoadedOnTopKeepsItsFocusAndPlace)
 {
     FakeServices fakes;
     QtWindowStacking stacking;
-    Services services{fakes.store,      fakes.clipboard, fakes.messages, fakes.title, fakes.timer,
-                      fakes.terminator, stacking,        fakes.version,  fakes.help,  fakes.services.programFolder};
+    Services services = fakes.with({.stacking = &stacking});
     fakes.store.stored.insert(OnTopPath, QStringLiteral("True"));
     ProgramState state{Language::English, false};
     ScriptedChooser dialog;

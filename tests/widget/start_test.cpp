@@ -115,9 +115,8 @@ TEST_F(StartTest, ASecondCopySaysSoAndTouchesNoSettings)
     InstanceGuard running(runtime.path(), QStringLiteral("test"));
     ASSERT_EQ(running.claim(), InstanceGuard::Claim::First);
     // The message box as the user sees it.
-    QtMessageBoxes messages(fakes.title);
-    Services services{fakes.store, fakes.clipboard, messages, fakes.title,   fakes.timer,
-                      fakes.terminator, fakes.stacking, fakes.version, fakes.help, fakes.services.programFolder};
+    QtMessageBoxes messages(QStringLiteral("Huemark"));
+    Services services = fakes.with({.messages = &messages});
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::Critical;
     QList<QAbstractButton *> buttons;
