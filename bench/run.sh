@@ -107,10 +107,12 @@ compgen -G "/usr/lib/*/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" >/dev/null \
     || compgen -G "/usr/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" >/dev/null \
     || missing+=(qt6-base-dev)
 if needs_display; then
+    # What the desktop of the benchmark's own needs (tests/support/private_desktop.sh).
     need_cmd Xvfb xvfb
     need_cmd openbox openbox
-    need_cmd xdpyinfo x11-utils
     need_cmd xprop x11-utils
+    need_cmd xlogo x11-apps
+    need_cmd xdotool xdotool
     need_cmd dbus-daemon dbus-daemon
     [[ -e /usr/include/xcb/xcb.h ]] || missing+=(libxcb1-dev)
 fi
@@ -119,7 +121,6 @@ if on startup; then
     need_cmd yad yad
     need_cmd gpick gpick
 fi
-on dialog && need_cmd xdotool xdotool
 if on ops || [[ $# -eq 0 ]]; then
     # What the program's own build needs (./dev lists the same).
     need_cmd pkgconf pkgconf
@@ -223,34 +224,23 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 unset XAUTHORITY WAYLAND_DISPLAY
 
 # --- display --------------------------------------------------------------
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-
 display_note="none"
 if needs_display; then
-    # The X server picks a free display number itself and says which, so
-    # no other session's display is ever taken for ours.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    started+=("$xvfb_pid")
-    wait_until 10 test -s "$workdir/display" && kill -0 "$xvfb_pid" 2>/dev/null \
-        || { cat "$workdir/xvfb.log" >&2; die "Xvfb did not start"; }
-    export DISPLAY=":$(head -n 1 "$workdir/display")"
-    wait_until 10 xdpyinfo || { cat "$workdir/xvfb.log" >&2; die "Xvfb does not answer"; }
-
-    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-    started+=("$!")
-    wait_until 10 wm_ready || { cat "$workdir/openbox.log" >&2; die "openbox did not start"; }
-
-    # A session bus of our own: the candidates talk to one on a real
-    # desktop, and without any they may try to autolaunch one, which is
-    # slow and erratic.
-    dbus-daemon --session --nofork --nopidfile --print-address=3 \
-        3>"$workdir/bus-address" >"$workdir/dbus.log" 2>&1 &
-    started+=("$!")
-    wait_until 10 test -s "$workdir/bus-address" || die "dbus-daemon did not start"
-    export DBUS_SESSION_BUS_ADDRESS
-    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$workdir/bus-address")
+    # The desktop every desktop test runs on too: an X server that picks a
+    # free display number itself (no other session's display is ever taken
+    # for ours), openbox, and a session bus of its own, which the candidates
+    # talk to as on a real desktop (without any they may try to autolaunch
+    # one, which is slow and erratic). It prints its environment, then
+    # "ready", and ends everything it started when it is told to end.
+    "$repo_root/tests/support/private_desktop.sh" --window-manager openbox --folder "$workdir/desktop" \
+        >"$workdir/desktop.env" 2>"$workdir/desktop.log" &
+    desktop_pid=$!
+    started+=("$desktop_pid")
+    wait_until 60 grep -qx ready "$workdir/desktop.env" \
+        || { cat "$workdir/desktop.log" >&2; die "the benchmark's desktop did not start"; }
+    while IFS= read -r line && [[ $line != ready ]]; do
+        export "${line?}"
+    done <"$workdir/desktop.env"
     display_note="$DISPLAY (private Xvfb 1280x1024 + openbox, private session bus)"
 else
     unset DISPLAY

@@ -164,7 +164,7 @@ QString AccessibilityBus::start(const PrivateDisplay &display)
                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
                 QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("session-bus"))},
                environment);
-    m_sessionAddress = firstLine(m_sessionBus);
+    m_sessionAddress = nextLine(m_sessionBus);
     if (m_sessionAddress.isEmpty())
         return QStringLiteral("the session bus did not start");
 

@@ -90,17 +90,16 @@ void startChild(QProcess &process, const QString &program, const QStringList &ar
     process.waitForStarted();
 }
 
-QString firstLine(QProcess &process, int timeoutMs)
+QString nextLine(QProcess &process, int timeoutMs)
 {
-    QByteArray out;
     waitFor(
         [&] {
-            process.waitForReadyRead(50);
-            out += process.readAllStandardOutput();
-            return out.contains('\n') || process.state() == QProcess::NotRunning;
+            if (!process.canReadLine())
+                process.waitForReadyRead(50);
+            return process.canReadLine() || process.state() == QProcess::NotRunning;
         },
         timeoutMs);
-    return out.contains('\n') ? QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed() : QString();
+    return process.canReadLine() ? QString::fromUtf8(process.readLine()).trimmed() : QString();
 }
 
 void stopChild(QProcess &process)
@@ -162,94 +161,30 @@ PrivateDisplay::PrivateDisplay(WindowManager windowManager)
 
 PrivateDisplay::~PrivateDisplay()
 {
-    // The bus before the server: what it started for the display's
-    // programs (the accessibility bus, a desktop portal) leaves with it,
-    // not with a broken connection to the display.
-    stopChild(m_windowManager);
-    stopChild(m_sessionBus);
-    stopChild(m_server);
-}
-
-QString PrivateDisplay::folder(const char *name) const
-{
-    return m_dir.filePath(QString::fromLatin1(name));
+    // The harness ends what it started in order, the display last.
+    stopChild(m_desktop);
 }
 
 QString PrivateDisplay::start(WindowManager windowManager)
 {
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
-    for (const char *name : {"home", "config", "cache", "data", "runtime"})
-        QDir().mkpath(folder(name));
-    ::chmod(QFile::encodeName(folder("runtime")).constData(), 0700);
-
-    // Xvfb takes the first free display and writes its number once it
-    // accepts connections. Without auto-repeat (-r) a key held down stays
-    // one press, however long a busy machine keeps it down.
-    m_server.setStandardErrorFile(folder("xvfb.log"));
-    startChild(m_server, QStringLiteral("Xvfb"),
-               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset"),
-                QStringLiteral("-r")},
+    const QString log = m_dir.filePath(QStringLiteral("desktop.log"));
+    m_desktop.setStandardErrorFile(log);
+    const char *manager = windowManager == WindowManager::Openbox    ? "openbox"
+                          : windowManager == WindowManager::Metacity ? "metacity"
+                                                                     : "none";
+    startChild(m_desktop, QStringLiteral(PRIVATE_DESKTOP),
+               {QStringLiteral("--window-manager"), QString::fromLatin1(manager), QStringLiteral("--folder"), m_dir.path()},
                cleanEnvironment());
-    const QString number = firstLine(m_server);
-    if (number.isEmpty())
-        return QStringLiteral("Xvfb did not start: ") + readAll(folder("xvfb.log"));
-    m_name = u':' + number;
-    // The display's session bus, as a desktop has one, with its socket in
-    // the display's folder. Without one libdbus in a program that asks
-    // for the bus would start a bus of its own through the X server
-    // (Debian's dbus-x11 makes it so).
-    m_sessionBus.setStandardErrorFile(folder("session-bus.log"));
-    QProcessEnvironment busEnvironment = environment();
-    busEnvironment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    startChild(m_sessionBus, QStringLiteral("dbus-daemon"),
-               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                QStringLiteral("--address=unix:path=") + folder("session-bus")},
-               busEnvironment);
-    m_sessionBusAddress = firstLine(m_sessionBus);
-    if (m_sessionBusAddress.isEmpty())
-        return QStringLiteral("the session bus did not start: ") + readAll(folder("session-bus.log"));
-
-    // The pointer starts in the middle of the screen, where the windows
-    // under test open: each would then get the pointer's crossing events
-    // while the test types, which end a lone Alt as a mouse move does. It
-    // waits in the corner, out of every window's way.
-    if (run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"),
-                                        QStringLiteral("1023")})
-            .exitCode
-        != 0)
-        return QStringLiteral("the pointer could not be moved out of the way");
-
-    if (windowManager == WindowManager::None)
-        return {};
-    QProcessEnvironment environment = this->environment();
-    QString program = QStringLiteral("openbox");
-    QStringList arguments{QStringLiteral("--sm-disable")};
-    if (windowManager == WindowManager::Metacity) {
-        program = QStringLiteral("metacity");
-        arguments << QStringLiteral("--compositor=none");
-        // Its settings from memory, not from the user's dconf, and no
-        // accessibility bus to look for.
-        environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    // NAME=value lines, then "ready"; it takes a window manager a while.
+    for (QString line = nextLine(m_desktop, 2 * Patience); line != u"ready"; line = nextLine(m_desktop, 2 * Patience)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0)
+            return QStringLiteral("the desktop did not start: ") + readAll(log);
+        m_desktopEnvironment.insert(line.left(equals), line.mid(equals + 1));
     }
-    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
-    m_windowManager.setStandardOutputFile(folder("window-manager.log"));
-    startChild(m_windowManager, program, arguments, environment);
-    const bool managed = waitFor([&] {
-        return m_windowManager.state() != QProcess::NotRunning
-            && run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                   .out.contains(QStringLiteral("window id"));
-    });
-    if (!managed)
-        return program + QStringLiteral(" did not start: ") + readAll(folder("window-manager.log"));
-    // It names itself on the root before it takes in windows, and a window
-    // mapped in between may stay unmapped for good: it is ready once it
-    // has shown a window started for the purpose.
-    const bool showing = waitFor([&] { return windowManagerCaughtUp(1000); });
-    if (!showing)
-        return program + QStringLiteral(" shows no windows: ") + readAll(folder("window-manager.log"));
+    m_name = m_desktopEnvironment.value(QStringLiteral("DISPLAY"));
     return {};
 }
 
@@ -261,13 +196,7 @@ bool PrivateDisplay::windowManagerCaughtUp(int timeoutMs) const
 QProcessEnvironment PrivateDisplay::environment() const
 {
     QProcessEnvironment environment = cleanEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_name);
-    environment.insert(QStringLiteral("HOME"), folder("home"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder("config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder("cache"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder("data"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionBusAddress);
+    environment.insert(m_desktopEnvironment);
     return environment;
 }
 

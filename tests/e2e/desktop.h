@@ -34,9 +34,9 @@ using testing::waitFor;
 // sent SIGTERM when the test program dies, however it dies.
 void startChild(QProcess &process, const QString &program, const QStringList &arguments,
                 const QProcessEnvironment &environment);
-// The first line a child writes to standard output, or empty when it
-// ends or keeps silent.
-QString firstLine(QProcess &process, int timeoutMs = Patience);
+// The next line a child writes to standard output (the first, when none has
+// been read), or empty when it ends or keeps silent.
+QString nextLine(QProcess &process, int timeoutMs = Patience);
 // Asks a child to end, and makes it when it does not.
 void stopChild(QProcess &process);
 
@@ -55,8 +55,10 @@ struct Result
     QString out;
 };
 
-// An X server of the test's own (Xvfb, no TCP) with a session bus and a
-// window manager, and what a person does on it.
+// A desktop of the test's own, an X server (Xvfb, no TCP) with a session bus
+// and a window manager, made by the harness every desktop test, the screen
+// reader's tests and the benchmark share (tests/support/private_desktop.sh);
+// and what a person does on it.
 class PrivateDisplay
 {
 public:
@@ -132,15 +134,14 @@ public:
 
 private:
     QString start(WindowManager windowManager);
-    QString folder(const char *name) const;
 
     QTemporaryDir m_dir;
     QString m_name;
     QString m_failure;
-    QProcess m_server;
-    QProcess m_sessionBus;
-    QString m_sessionBusAddress;
-    QProcess m_windowManager;
+    QProcess m_desktop;
+    // What the harness says of its desktop: DISPLAY, the session bus, the
+    // desktop's own folders.
+    QProcessEnvironment m_desktopEnvironment;
 };
 
 // Another program's window on a display (xlogo), at a place and size of

@@ -4,12 +4,13 @@
 #include "placement/center_form.h"
 #include "placement/set_on_top.h"
 #include "platform/qt_window_stacking.h"
+#include "platform/window_system.h"
 #include "platform/twips.h"
 #include "platform/version_info.h"
 #include "settings/program_state.h"
 #include "settings/settings.h"
 #include "support/expected_texts.h"
-#include "support/qt_printers.h"
+#include "support/value_printers.h"
 #include "support/window_fixture.h"
 
 #include <QAccessible>
@@ -147,6 +148,29 @@ TEST(QtWindowStackingTest, ActivatingRaisesAShownWindowAndGivesItTheFocus)
     QWidget hidden;
     stacking.activate(&hidden);
     EXPECT_FALSE(hidden.isVisible());
+}
+
+// On an X server of the test's own (the ctest entries stacking_openbox and
+// stacking_none): a window manager that offers the above state keeps the
+// window above the others, and the stacking says so; without a window
+// manager nothing does, and it says that.
+TEST(X11StackingTest, SaysWhetherTheDesktopKeepsTheWindowAbove)
+{
+    const QByteArray manager = qgetenv("HUEMARK_TEST_WINDOW_MANAGER");
+    if (manager.isEmpty())
+        GTEST_SKIP() << "run through ctest as stacking_openbox or stacking_none";
+    ASSERT_EQ(windowSystem(), WindowSystem::X11);
+    QtWindowStacking stacking;
+    QWidget window;
+    window.setFixedSize(120, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const bool kept = manager == "openbox";
+    EXPECT_EQ(stacking.keepAbove(&window, true), kept);
+    EXPECT_TRUE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint) << "asked for all the same";
+    EXPECT_EQ(stacking.keepAbove(&window, false), kept);
+    EXPECT_FALSE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 }
 
 // --- CenterForm ------------------------------------------------------------
