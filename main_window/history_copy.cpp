@@ -16,8 +16,11 @@ void HistoryCopy::keyDown(int key, Qt::KeyboardModifiers modifiers)
     const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key != Qt::Key_C || held != Qt::ControlModifier || m_history.selectedText().isEmpty())
         return;
+    copy(m_history.selectedRow());
+}
 
-    const int row = m_history.selectedRow();
+void HistoryCopy::copy(int row)
+{
     const QString code = m_history.code(row);
     m_clipboard.clear();
     m_clipboard.setText(code);

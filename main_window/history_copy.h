@@ -32,6 +32,9 @@ public:
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
 
 private:
+    // The entry's code on the clipboard again, and its receipt.
+    void copy(int row);
+
     HistoryModel &m_history;
     Clipboard &m_clipboard;
     DelayTimer &m_timer;
