@@ -218,6 +218,23 @@ TEST_F(HelpViewerTest, SearchOpensTheIndexWhereTheFirstLettersOfAWordFindItsKeyw
     EXPECT_EQ(QApplication::focusWidget(), keyword);
 }
 
+TEST_F(HelpViewerTest, TheIndexOpensNarrowedToTheKeywordItIsGiven)
+{
+    start(Language::English);
+    ASSERT_TRUE(system.showIndex(window.get(), folder.filePath(HelpFile::English), QStringLiteral("zir")));
+    HelpViewer *help = viewer();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->currentTab(), HelpViewer::Tab::Index);
+    auto *keyword = help->findChild<QLineEdit *>(QStringLiteral("helpKeyword"));
+    auto *keywords = help->findChild<QListView *>(QStringLiteral("helpKeywords"));
+    ASSERT_NE(keyword, nullptr);
+    ASSERT_NE(keywords, nullptr);
+    EXPECT_EQ(keyword->text(), u"zir");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keywords->model()->rowCount() > 0; }));
+    EXPECT_EQ(keywords->model()->rowCount(), 1);
+    EXPECT_EQ(keywords->model()->index(0, 0).data().toString(), u"zircon crystals");
+}
+
 // As the page on using help says: one click on an entry shows its page.
 TEST_F(HelpViewerTest, OneClickOnAnIndexEntryShowsItsPage)
 {
