@@ -1,6 +1,5 @@
 #include "platform/qt_window_stacking.h"
 
-#include "platform/window_system.h"
 #include "platform/x11.h"
 
 #include <QWidget>
@@ -37,17 +36,16 @@ void setStaysOnTop(QWidget *window, bool on)
 
 bool QtWindowStacking::keepAbove(QWidget *window, bool above)
 {
-    const WindowSystem system = windowSystem();
-    if (!isTopLevel(window) || system == WindowSystem::Wayland)
+    if (!isTopLevel(window) || m_system == WindowSystem::Wayland)
         return false;
     setStaysOnTop(window, above);
     // On X11 only a window manager keeps a window above the others.
-    return !speaksX(system) || x11::windowManagerSupports("_NET_WM_STATE_ABOVE");
+    return !speaksX(m_system) || x11::windowManagerSupports("_NET_WM_STATE_ABOVE");
 }
 
 void QtWindowStacking::activate(QWidget *window)
 {
-    if (!isTopLevel(window) || windowSystem() == WindowSystem::Wayland || !window->isVisible())
+    if (!isTopLevel(window) || m_system == WindowSystem::Wayland || !window->isVisible())
         return;
     window->raise();
     window->activateWindow();

@@ -52,6 +52,11 @@ struct OnTopCase
     bool answer;
 };
 
+void PrintTo(const OnTopCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class SetOnTopTest : public ::testing::TestWithParam<OnTopCase>
 {
 };
@@ -128,6 +133,28 @@ TEST(QtWindowStackingTest, OnlyATopLevelWindowIsStacked)
     EXPECT_FALSE(stacking.keepAbove(nullptr, true));
     EXPECT_FALSE(inside->windowFlags() & Qt::WindowStaysOnTopHint);
     stacking.activate(nullptr);
+}
+
+// Wayland has no above state, and a program takes the focus there only with
+// a token from the one that has it: the window is left as it is.
+TEST(QtWindowStackingTest, OnWaylandTheWindowIsLeftAlone)
+{
+    QtWindowStacking stacking(WindowSystem::Wayland);
+    QWidget first, second;
+    for (QWidget *window : {&first, &second}) {
+        window->setFixedSize(120, 80);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+
+    EXPECT_FALSE(stacking.keepAbove(&first, true));
+    EXPECT_FALSE(first.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(first.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    stacking.activate(&first);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(second.isActiveWindow());
 }
 
 TEST(QtWindowStackingTest, ActivatingRaisesAShownWindowAndGivesItTheFocus)
