@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ctrlShiftC", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, true, false},
                       KeyCase{"ctrlAltC", Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, true, false},
                       KeyCase{"logoKeyAndC", Qt::Key_C, Qt::MetaModifier, true, false},
-                      KeyCase{"ctrlX", Qt::Key_X, Qt::ControlModifier, true, false}),
+                      KeyCase{"ctrlX", Qt::Key_X, Qt::ControlModifier, true, false},
+                      // What copies in other lists, but not here.
+                      KeyCase{"ctrlInsert", Qt::Key_Insert, Qt::ControlModifier, true, false}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(HistoryCopyTest, APickDuringThePauseMovesTheReceiptAndTheRestoreFollows)
