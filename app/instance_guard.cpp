@@ -8,15 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -45,14 +46,103 @@ QString privacyProblem(const struct stat &info)
     return {};
 }
 
-bool peerIs(const QLocalSocket &socket, uid_t user)
+bool peerIs(int descriptor, uid_t user)
 {
     struct ucred peer {};
     socklen_t length = sizeof peer;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
         return false;
     return peer.uid == user;
 }
+
+bool addressOf(const QString &path, struct sockaddr_un &address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()) + 1);
+    return true;
+}
+
+void setTimeout(int descriptor, int option, int timeoutMs)
+{
+    const struct timeval timeout {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(descriptor, SOL_SOCKET, option, &timeout, sizeof timeout);
+}
+
+// The caller's end of a connection to a running copy, closed with it.
+// Every wait on it is bounded: the connection itself (a running copy
+// whose queue of callers is full keeps a caller waiting), each write and
+// each read.
+class Caller
+{
+public:
+    Caller(const QString &path, int timeoutMs)
+    {
+        struct sockaddr_un address {};
+        if (!addressOf(path, address))
+            return;
+        m_descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_descriptor < 0)
+            return;
+        // On a local socket the send timeout also bounds the connection.
+        setTimeout(m_descriptor, SO_SNDTIMEO, timeoutMs);
+        setTimeout(m_descriptor, SO_RCVTIMEO, timeoutMs);
+        int result;
+        do
+            result = ::connect(m_descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            ::close(m_descriptor);
+            m_descriptor = -1;
+        }
+    }
+    ~Caller()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Caller(const Caller &) = delete;
+    Caller &operator=(const Caller &) = delete;
+
+    bool connected() const { return m_descriptor >= 0; }
+
+    bool send(const QByteArray &bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t sent = ::send(m_descriptor, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                return false;
+            done += sent;
+        }
+        return true;
+    }
+
+    // What the other end says, up to size bytes, until it hangs up or
+    // falls silent.
+    QByteArray receive(qsizetype size)
+    {
+        QByteArray received;
+        char buffer[64];
+        while (received.size() < size) {
+            const ssize_t read = ::recv(m_descriptor, buffer, std::min(sizeof buffer, size_t(size - received.size())), 0);
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                break;
+            received.append(buffer, read);
+        }
+        return received;
+    }
+
+private:
+    int m_descriptor = -1;
+};
 
 } // namespace
 
@@ -193,28 +283,16 @@ InstanceGuard::Claim InstanceGuard::claim()
 
 bool InstanceGuard::reachable()
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    const bool connected = socket.waitForConnected(500);
-    socket.abort();
-    return connected;
+    return Caller(m_socketPath, 500).connected();
 }
 
 bool InstanceGuard::requestActivation()
 {
     const QDeadlineTimer patience(ActivationPatienceMs);
     do {
-        QLocalSocket socket;
-        socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(RequestTimeoutMs)) {
-            socket.write(ActivateRequest);
-            if (!socket.waitForBytesWritten(RequestTimeoutMs))
-                return false;
-            QByteArray reply;
-            while (reply.size() < ActivateReply.size() && socket.waitForReadyRead(RequestTimeoutMs))
-                reply += socket.readAll();
-            return reply == ActivateReply;
-        }
+        Caller caller(m_socketPath, RequestTimeoutMs);
+        if (caller.connected())
+            return caller.send(ActivateRequest) && caller.receive(ActivateReply.size()) == ActivateReply;
         QThread::msleep(100);
     } while (!patience.hasExpired());
     return false;
@@ -232,10 +310,8 @@ bool InstanceGuard::listen()
     };
     const QByteArray path = QFile::encodeName(m_socketPath);
     struct sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof address.sun_path)
+    if (!addressOf(m_socketPath, address))
         return failed(QStringLiteral("the path is too long for a socket"));
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
 
     // The lock is ours, so a socket file left behind belongs to nobody.
     ::unlink(path.constData());
@@ -290,51 +366,70 @@ void InstanceGuard::acceptWaiting()
 
 void InstanceGuard::take(int descriptor)
 {
-    m_served.removeAll(nullptr);
-    // The oldest gives way: a caller that says nothing holds nothing up.
-    while (m_served.size() >= MostConnections) {
-        if (QLocalSocket *oldest = m_served.takeFirst()) {
-            oldest->abort();
-            oldest->deleteLater();
-        }
-    }
-    auto *socket = new QLocalSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
+    if (!peerIs(descriptor, m_user)) {
         ::close(descriptor);
-        delete socket;
         return;
     }
-    m_served.append(socket);
-    serve(socket);
-}
-
-void InstanceGuard::serve(QLocalSocket *socket)
-{
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!peerIs(*socket, m_user)) {
-        socket->abort();
-        return;
-    }
+    // The oldest gives way: a caller that says nothing holds nothing up.
+    while (m_served.size() >= size_t(MostConnections))
+        drop(m_served.front().descriptor);
 
     // Nothing but the exact request, in time, gets an answer.
-    auto *deadline = new QTimer(socket);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, socket, &QLocalSocket::abort);
-    deadline->start(RequestTimeoutMs);
+    Connection connection;
+    connection.descriptor = descriptor;
+    connection.notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(connection.notifier, &QSocketNotifier::activated, this, [this, descriptor] { readFrom(descriptor); });
+    connection.deadline = new QTimer(this);
+    connection.deadline->setSingleShot(true);
+    connect(connection.deadline, &QTimer::timeout, this, [this, descriptor] { drop(descriptor); });
+    connection.deadline->start(RequestTimeoutMs);
+    m_served.push_back(connection);
+}
 
-    auto received = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
-        *received += socket->read(ActivateRequest.size() + 1 - received->size());
-        if (!ActivateRequest.startsWith(*received)) {
-            socket->abort();
-            return;
-        }
-        if (*received == ActivateRequest) {
-            socket->write(ActivateReply);
-            socket->disconnectFromServer();
-            emit activationRequested();
-        }
-    });
+void InstanceGuard::readFrom(int descriptor)
+{
+    const auto found = std::find_if(m_served.begin(), m_served.end(),
+                                    [descriptor](const Connection &c) { return c.descriptor == descriptor; });
+    if (found == m_served.end())
+        return;
+    QByteArray &received = found->received;
+    // One byte more than the request: whatever follows it makes it wrong.
+    char buffer[64];
+    const size_t wanted = std::min(sizeof buffer, size_t(ActivateRequest.size() + 1 - received.size()));
+    const ssize_t read = ::recv(descriptor, buffer, wanted, 0);
+    if (read < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+    if (read <= 0) {
+        drop(descriptor); // hung up, or broken
+        return;
+    }
+    received.append(buffer, read);
+    if (!ActivateRequest.startsWith(received)) {
+        drop(descriptor);
+        return;
+    }
+    if (received == ActivateRequest) {
+        // A fresh connection has room for the few bytes of the reply.
+        ::send(descriptor, ActivateReply.constData(), size_t(ActivateReply.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        drop(descriptor);
+        emit activationRequested();
+    }
+}
+
+void InstanceGuard::drop(int descriptor)
+{
+    const auto found = std::find_if(m_served.begin(), m_served.end(),
+                                    [descriptor](const Connection &c) { return c.descriptor == descriptor; });
+    if (found == m_served.end())
+        return;
+    // Called from the notifier's or the timer's own signal: they go once
+    // that is over.
+    found->notifier->setEnabled(false);
+    found->notifier->deleteLater();
+    found->deadline->stop();
+    found->deadline->deleteLater();
+    ::close(found->descriptor);
+    m_served.erase(found);
 }
 
 void InstanceGuard::release()
@@ -343,11 +438,8 @@ void InstanceGuard::release()
         delete m_notifier;
         m_notifier = nullptr;
     }
-    for (const QPointer<QLocalSocket> &socket : std::as_const(m_served)) {
-        if (socket)
-            socket->abort();
-    }
-    m_served.clear();
+    while (!m_served.empty())
+        drop(m_served.front().descriptor);
     if (m_listening >= 0) {
         ::close(m_listening);
         m_listening = -1;

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QList>
+#include <QByteArray>
 #include <QLockFile>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include <sys/types.h>
 #include <unistd.h>
 
-class QLocalSocket;
 class QSocketNotifier;
+class QTimer;
 
 namespace huemark {
 
@@ -54,6 +54,8 @@ public:
 
     // Connections served at once.
     static constexpr int MostConnections = 8;
+    // The connections the running copy holds open now.
+    int openConnections() const { return int(m_served.size()); }
 
     // The user's runtime folder when it is usable: absolute, a folder of
     // this user's that nobody else can enter (made so when it is missing).
@@ -67,10 +69,21 @@ signals:
     void activationRequested();
 
 private:
+    // One caller on the socket, served until it has said its request, said
+    // something else or its time is up.
+    struct Connection
+    {
+        int descriptor = -1;
+        QSocketNotifier *notifier = nullptr;
+        QTimer *deadline = nullptr;
+        QByteArray received;
+    };
+
     bool listen();
     void acceptWaiting();
     void take(int descriptor);
-    void serve(QLocalSocket *socket);
+    void readFrom(int descriptor);
+    void drop(int descriptor);
     bool reachable();
 
     QString m_lockPath;
@@ -82,7 +95,8 @@ private:
     // waiting with the socket ready for ever.
     int m_spare = -1;
     QSocketNotifier *m_notifier = nullptr;
-    QList<QPointer<QLocalSocket>> m_served;
+    // The oldest first.
+    std::vector<Connection> m_served;
     bool m_shortSaid = false;
     uid_t m_user = ::geteuid();
 };

@@ -224,13 +224,8 @@ TEST_F(GuardTest, CallersThatNeverFinishAreKeptFewAndTheRequestStillGetsThrough)
     ASSERT_EQ(first.claim(), Claim::First);
     QSignalSpy activations(&first, &InstanceGuard::activationRequested);
 
-    // The connections the running copy holds open (one it has hung up on
-    // may wait a moment to be deleted).
-    const auto served = [&] {
-        const QList<QLocalSocket *> sockets = first.findChildren<QLocalSocket *>();
-        return int(std::count_if(sockets.begin(), sockets.end(),
-                                 [](QLocalSocket *socket) { return socket->state() != QLocalSocket::UnconnectedState; }));
-    };
+    // The connections the running copy holds open.
+    const auto served = [&] { return first.openConnections(); };
     std::vector<std::unique_ptr<QLocalSocket>> silent;
     int mostServed = 0;
     for (int i = 0; i < 40; ++i) {

@@ -266,7 +266,7 @@ TEST_F(InstanceGuardTest, AWrongRequestIsDroppedAtOnce)
 
     auto silent = std::async(std::launch::async, peer, QByteArray());
     // The running copy has taken it on, and its time runs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.findChildren<QLocalSocket *>().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.openConnections() == 1; }, 5000));
     std::vector<std::future<int>> wrong;
     for (const Malformed &request : Wrong)
         wrong.push_back(std::async(std::launch::async, peer, request.bytes));
