@@ -7,7 +7,7 @@
 #include "app/instance_guard.h"
 #include "app/platform_choice.h"
 #include "app/start_program.h"
-#include "help/qt_help_system.h"
+#include "help/loaded_help.h"
 #include "main_window/main_window.h"
 #include "main_window/services.h"
 #include "platform/clipboard_handover.h"
@@ -48,7 +48,7 @@ using namespace huemark;
 class ProgramEnd final : public Terminator
 {
 public:
-    ProgramEnd(InstanceGuard &guard, QtHelpSystem &help) : m_guard(guard), m_help(help) {}
+    ProgramEnd(InstanceGuard &guard, LoadedHelp &help) : m_guard(guard), m_help(help) {}
 
     void terminate() override
     {
@@ -79,7 +79,7 @@ public:
 
 private:
     InstanceGuard &m_guard;
-    QtHelpSystem &m_help;
+    LoadedHelp &m_help;
 };
 
 } // namespace
@@ -111,7 +111,8 @@ int main(int argc, char *argv[])
     QtMessageBoxes messages(QApplication::applicationDisplayName());
     QtClipboard clipboard;
     QtDelayTimer timer;
-    QtHelpSystem help;
+    // The help module is loaded at the first help command.
+    LoadedHelp help(QCoreApplication::applicationDirPath());
     ProgramEnd end(guard, help);
     // Opens its file on first use; a second copy never uses it.
     QtSettingsStore store(Settings::Application);

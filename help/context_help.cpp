@@ -1,7 +1,6 @@
 #include "help/context_help.h"
 
 #include "help/help_topics.h"
-#include "help/help_viewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +20,8 @@ namespace {
 bool inHelpViewer(const QObject *object)
 {
     for (; object; object = object->parent()) {
-        if (qobject_cast<const HelpViewer *>(object))
+        // By name: the help window lives in the help module.
+        if (object->inherits("huemark::HelpViewer"))
             return true;
     }
     return false;

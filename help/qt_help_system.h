@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/help.h"
+#include "help/help_module.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -23,7 +23,7 @@ class HelpViewer;
 // half-built one. When the cache folder cannot serve (it cannot be written,
 // the disk is full, something else is in the collection's place), the
 // collection lives in a temporary folder for the rest of the run.
-class QtHelpSystem final : public HelpSystem
+class QtHelpSystem final : public HelpModuleSystem
 {
 public:
     QtHelpSystem();
@@ -39,10 +39,8 @@ public:
     HelpViewer *viewer() const;
     // Where the collection file of a help file's namespace lives.
     QString collectionFile(const QString &helpNamespace);
-    // Removes the temporary folder, if there is one; the program ends
-    // without destructors, so it asks for this on its way out. A collection
-    // needed afterwards makes a new one.
-    void removeTemporaryFolder();
+    // A collection needed afterwards makes a new one.
+    void removeTemporaryFolder() override;
 
 private:
     enum class Outcome { Opened, FileFault, CacheFault };

@@ -29,17 +29,31 @@ const QString Swedish = QStringLiteral("HUEMARK.HLP");
 const QString StartPageTitle = QStringLiteral("Huemark Help");
 const QString StartPageTitleSv = QStringLiteral("Huemark-hjälp");
 
+// The help module beside the copy: the one built with the program, none,
+// or a file of that name that is no module.
+enum class Module { Built, Missing, Damaged };
+
 // The built program copied into a folder of its own with these help files
-// of the tests beside it.
+// of the tests beside it, and its help module.
 class CopyWithHelp
 {
 public:
-    explicit CopyWithHelp(const QStringList &helpFiles)
+    explicit CopyWithHelp(const QStringList &helpFiles, Module module = Module::Built)
     {
         QFile::copy(builtProgram(), program());
         QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         for (const QString &file : helpFiles)
             QFile::copy(QStringLiteral(HUEMARK_TEST_HELP_DIR) + u'/' + file, m_dir.filePath(file));
+        const QString moduleCopy = m_dir.filePath(QStringLiteral("huemark-help.so"));
+        if (module == Module::Built) {
+            QFile::copy(QFileInfo(builtProgram()).canonicalPath() + QStringLiteral("/huemark-help.so"), moduleCopy);
+        } else if (module == Module::Damaged) {
+            // The start of a real one, cut short as a broken download would.
+            QFile built(QFileInfo(builtProgram()).canonicalPath() + QStringLiteral("/huemark-help.so"));
+            QFile cut(moduleCopy);
+            if (built.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly))
+                cut.write(built.read(4096));
+        }
     }
     QString program() const { return m_dir.filePath(QStringLiteral("huemark")); }
 
@@ -264,6 +278,42 @@ TEST_F(HelpTest, ACopyAloneInAFolderSaysTheHelpCannotBeLoadedAndGoesOnPicking)
     pick(*program, QStringLiteral("#00ff80"));
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#00FF80"; })) << display.clipboard().toStdString();
 }
+
+// The help module is loaded at the first help command: without it, or with
+// a damaged one, the program starts and works as ever, and each help
+// command gives the help's own message.
+class WithoutTheHelpModule : public HelpTest, public ::testing::WithParamInterface<Module>
+{
+};
+
+TEST_P(WithoutTheHelpModule, TheProgramStartsAndPicksAndEachHelpCommandSaysItCannotBeLoaded)
+{
+    const CopyWithHelp copy({English, Swedish}, GetParam());
+    auto program = startInEnglish(display, home, {copy.program(), {}, {}});
+    display.setClipboard(QStringLiteral("before"));
+    pick(*program, QStringLiteral("#00ff80"));
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#00FF80"; })) << display.clipboard().toStdString();
+
+    // Contents (F1), Search for help on.., and F1 on a highlighted menu item.
+    for (const QStringList &keys : {QStringList{QStringLiteral("F1")},
+                                    QStringList{QStringLiteral("alt+h"), QStringLiteral("s")},
+                                    QStringList{QStringLiteral("alt+o"), QStringLiteral("F1")}}) {
+        SCOPED_TRACE(keys.join(u' ').toStdString());
+        keysInMainWindow(*program, keys);
+        const QString message = display.waitForWindow(QStringLiteral("^Error$"), program->pid());
+        ASSERT_FALSE(message.isEmpty()) << titles(program->pid()).join(u" | ").toStdString();
+        EXPECT_TRUE(display.windows(QStringLiteral("Huemark Help$"), program->pid()).isEmpty());
+        ASSERT_TRUE(display.activate(message));
+        display.key({QStringLiteral("Return")});
+        ASSERT_TRUE(waitFor([&] { return display.windows(QStringLiteral("^Error$"), program->pid()).isEmpty(); }));
+        // A menu left open by the last keys closes.
+        keysInMainWindow(*program, {QStringLiteral("Escape"), QStringLiteral("Escape")});
+    }
+    EXPECT_TRUE(program->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Module, WithoutTheHelpModule, ::testing::Values(Module::Missing, Module::Damaged),
+                         [](const auto &info) { return info.param == Module::Missing ? "missing" : "damaged"; });
 
 // What a screen reader reads of the help window: its parts, named in the
 // language of the menus.

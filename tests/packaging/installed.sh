@@ -19,8 +19,9 @@ fail() {
 }
 
 # The files an installed Huemark needs, below ROOT (a DESTDIR or a package
-# root, or / for none): the link in BINDIR, and the program and its keeper in
-# PRIVATE, where the link leads; the desktop files in DATADIR.
+# root, or / for none): the link in BINDIR, and the program, its keeper and
+# its help module in PRIVATE, where the link leads; the desktop files in
+# DATADIR.
 check_layout() {
     local root=$1 bindir=$2 private=$3 datadir=$4
     local link=$root$bindir/huemark
@@ -32,7 +33,8 @@ check_layout() {
     for program in huemark huemark-keep-clipboard; do
         [ -x "$root$private/$program" ] && [ ! -L "$root$private/$program" ] || fail "no program $private/$program"
     done
-    # The help files lie beside the program, where it looks for them.
+    # The help module and files lie beside the program, where it looks for them.
+    [ -f "$root$private/huemark-help.so" ] && [ ! -L "$root$private/huemark-help.so" ] || fail "no help module $private/huemark-help.so"
     for help in HUEMARK.HLP HUEMARKEN.HLP; do
         [ -s "$root$private/$help" ] || fail "no help file $private/$help"
     done
@@ -106,7 +108,7 @@ contents)
     [ "$(field Suggests)" = qt6-wayland ] || fail "Suggests: $(field Suggests)"
     depends=", $(field Depends),"
     # What Qt loads by name at run time, and what dpkg-shlibdeps found.
-    for needed in qt6-qpa-plugins qt6-translations-l10n libqt6sql6-sqlite libqt6widgets6 libqt6network6 libc6 libxcb1; do
+    for needed in qt6-qpa-plugins qt6-translations-l10n libqt6sql6-sqlite libqt6widgets6 libqt6help6 libc6 libxcb1; do
         [[ $depends == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $(field Depends)"
     done
     [ "$(field Description | sed -n 2p | cut -c1-8)" = " Huemark" ] || fail "no long description: $(field Description)"
@@ -116,7 +118,7 @@ contents)
     [ -f "$root/usr/share/doc/huemark/changelog.gz" ] || fail "no changelog.gz"
     zcat "$root/usr/share/doc/huemark/changelog.gz" | head -n 1 | grep -q "^huemark ($version) " || fail "the changelog is not for $version"
     [ -z "$(find "$root" -mindepth 1 -maxdepth 1 ! -name usr)" ] || fail "files outside /usr: $(ls "$root")"
-    for program in huemark huemark-keep-clipboard; do
+    for program in huemark huemark-keep-clipboard huemark-help.so; do
         sections=$(readelf --section-headers --wide "$root/usr/libexec/huemark/$program")
         ! grep -qE '\.(symtab|debug_[a-z]+) ' <<<"$sections" || fail "$program is not stripped"
         ! readelf --dynamic "$root/usr/libexec/huemark/$program" | grep -qE 'RPATH|RUNPATH' || fail "$program has a library search path of its own"
