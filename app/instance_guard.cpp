@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -44,6 +43,33 @@ QString privacyProblem(const struct stat &info)
     if (info.st_mode & 077)
         return QStringLiteral("others can enter it");
     return {};
+}
+
+// Written out rather than as regular expressions, which cost the start
+// more than the rest of the guard.
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The length of an X display name without its screen number: "host:0"
+// of "host:0.1".
+qsizetype withoutScreen(const QString &display)
+{
+    const qsizetype colon = display.lastIndexOf(u':');
+    const qsizetype dot = display.indexOf(u'.', colon + 1);
+    if (colon < 0 || dot < 0 || dot == colon + 1 || dot == display.size() - 1)
+        return display.size();
+    for (qsizetype i = colon + 1; i < display.size(); ++i) {
+        if (i != dot && !isAsciiDigit(display[i]))
+            return display.size();
+    }
+    return dot;
 }
 
 bool peerIs(int descriptor, uid_t user)
@@ -248,13 +274,15 @@ QString InstanceGuard::defaultSessionKey()
     } else {
         display = qEnvironmentVariable("DISPLAY");
         // ":0" and ":0.0" are the same session; only the screen differs.
-        static const QRegularExpression screenSuffix(QStringLiteral("(:\\d+)\\.\\d+$"));
-        display.replace(screenSuffix, QStringLiteral("\\1"));
+        display.truncate(withoutScreen(display));
     }
     if (display.isEmpty())
         return QStringLiteral("nodisplay");
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    return display.replace(unsafe, QStringLiteral("_"));
+    for (QChar &c : display) {
+        if (!isAsciiDigit(c) && !isAsciiLetter(c) && c != u'.' && c != u'_' && c != u'-')
+            c = u'_';
+    }
+    return display;
 }
 
 InstanceGuard::Claim InstanceGuard::claim()
