@@ -174,9 +174,11 @@ void MenuRows::addAction(QAction *action)
         if (m_relayoutPending)
             return;
         m_relayoutPending = true;
+        // Unless the rows were laid out since (the window's first layout
+        // comes after its captions are set).
         QTimer::singleShot(0, this, [this] {
-            m_relayoutPending = false;
-            relayout();
+            if (m_relayoutPending)
+                relayout();
         });
     });
     if (QMenu *menu = action->menu()) {
@@ -222,6 +224,7 @@ void MenuRows::relayout()
 {
     if (m_width <= 0)
         return;
+    m_relayoutPending = false;
 
     // Measured in the rows' font; the probe has no parent to inherit it from.
     m_probe->setFont(font());
