@@ -1,11 +1,12 @@
 // dialogwait: start a program, then open its dialog with a key again and
 // again and time each opening from the key event to the dialog on screen.
 //
-//   dialogwait [-n OPENS] [-k KEYS] [-s SETTLE_MS] [-t TIMEOUT_MS]
+//   dialogwait [-n OPENS] [-k KEYS] [-x KEYS] [-s SETTLE_MS] [-t TIMEOUT_MS]
 //              [-c RECEIPT_MS] [-i IDLE_MS] -- COMMAND [ARG...]
 //
-// Keys go in through xdotool, as a person's would: KEYS (default alt+r)
-// opens the dialog, Escape closes it. Each opening is timed from the moment
+// Keys go in through xdotool, as a person's would: -k's KEYS (default
+// alt+r) open the dialog, -x's (default Escape) close it; F1 and ctrl+w
+// time Huemark's help window the same way. Each opening is timed from the moment
 // the X server hands us the key press of KEYS' last key, which it reports
 // to the program's window at the same time, to the moment a second window
 // of the program becomes viewable, as the map events tell (no polling).
@@ -40,6 +41,7 @@ struct Options
 {
     int opens = 6;
     std::string keys = "alt+r";
+    std::string closeKeys = "Escape";
     long settleMs = 1000;
     long timeoutMs = 30000;
     long receiptMs = 0;
@@ -48,7 +50,7 @@ struct Options
 
 [[noreturn]] void usage()
 {
-    std::fprintf(stderr, "usage: dialogwait [-n OPENS] [-k KEYS] [-s SETTLE_MS] [-t TIMEOUT_MS] "
+    std::fprintf(stderr, "usage: dialogwait [-n OPENS] [-k KEYS] [-x KEYS] [-s SETTLE_MS] [-t TIMEOUT_MS] "
                          "[-c RECEIPT_MS] [-i IDLE_MS] -- COMMAND [ARG...]\n");
     std::exit(ExitUsage);
 }
@@ -60,7 +62,13 @@ uint32_t keysymOf(const std::string &name)
         return uint32_t(name[0]);
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
         return uint32_t(name[0] - 'A' + 'a');
-    fail(ExitUsage, "the last key of -k must be a letter, not '%s'", name.c_str());
+    // F1 to F12 (XK_F1 is 0xffbe).
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        const int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 12)
+            return uint32_t(0xffbe + n - 1);
+    }
+    fail(ExitUsage, "the last key of -k must be a letter or F1 to F12, not '%s'", name.c_str());
 }
 
 class Session
@@ -94,7 +102,7 @@ public:
             std::printf("open n=%d us=%lld\n", n, static_cast<long long>(us));
             std::fflush(stdout);
             const bool accept = m_options.receiptMs > 0 && n == m_options.opens;
-            closeDialog(accept ? "Return" : "Escape");
+            closeDialog(accept ? "Return" : m_options.closeKeys.c_str());
             // Between openings as between a person's, the program at rest.
             sleepMs(300);
         }
@@ -308,10 +316,11 @@ int main(int argc, char **argv)
     g_tool = "dialogwait";
     Options options;
     int opt;
-    while ((opt = getopt(argc, argv, "+n:k:s:t:c:i:h")) != -1) {
+    while ((opt = getopt(argc, argv, "+n:k:x:s:t:c:i:h")) != -1) {
         switch (opt) {
         case 'n': options.opens = int(std::strtol(optarg, nullptr, 10)); break;
         case 'k': options.keys = optarg; break;
+        case 'x': options.closeKeys = optarg; break;
         case 's': options.settleMs = std::strtol(optarg, nullptr, 10); break;
         case 't': options.timeoutMs = std::strtol(optarg, nullptr, 10); break;
         case 'c': options.receiptMs = std::strtol(optarg, nullptr, 10); break;

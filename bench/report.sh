@@ -129,6 +129,14 @@ EOF
     row "processor time in $((idle_ms / 1000)) s at rest after, ms" "$(fmt "${dlg_idle[huemark]}" 1000 1)" "$(fmt "${dlg_idle[minimal]}" 1000 1)"
     row "  context switches" "$(med "$dialog_raw" huemark idle_switches)" "$(med "$dialog_raw" minimal idle_switches)"
     echo "  huemark/minimal first time, paired by session: $(paired "$dialog_raw" first_us huemark minimal)"
+    help_first=$(med "$dialog_raw" huemark_help first_us)
+    help_cold=$(med "$dialog_raw" huemark_help cold_us)
+    echo "  F1 to Huemark's help window mapped (medians; $(count "$dialog_raw" huemark_help first_us) sessions, 2 later openings each;"
+    echo "  the first time in a session loads the help module and opens the help file):"
+    row "help first time, ms" "$(fmt "$help_first" 1000 1)"
+    row "help later times, ms" "$(fmt "$(med "$dialog_raw" huemark_help later_us)" 1000 1)"
+    row "help, first ever (index built), ms" "$(fmt "$help_cold" 1000 1)"
+    aims+=("the first help command within 250 ms of the key: $(fmt "$help_first" 1000 1) ms, the first ever $(fmt "$help_cold" 1000 1) ms")
     cat <<EOF
 
 3. Ctrl+C on the history entry: Huemark's processor time over $receipt_ms ms (medians of $(count "$dialog_raw" huemark receipt_cpu_us))

@@ -389,6 +389,21 @@ if on dialog; then
             fi
             rm -rf "$run_dir"
         done
+        # Huemark's help window the same way: F1 to the window mapped, the
+        # first time in the session (the help module loaded, the help file
+        # opened) and later, Ctrl+W closing it. The warm-up session is the
+        # first help ever for the cache folder: its index is built then.
+        run_candidate huemark "$dialogwait" -k F1 -x ctrl+w -n 3 -s "$settle_ms" -t "$timeout_ms"
+        if [[ $rc -ne 0 ]]; then
+            failures=$((failures + 1))
+        else
+            awk -v s="$session" '
+                $1 == "open" { split($2, n, "="); split($3, v, "=")
+                               m = (n[2] == 1 ? (s == 0 ? "cold_us" : "first_us") : "later_us")
+                               if (s > 0 || n[2] == 1) printf "%s\thuemark_help\t%s\t%s\n", s, m, v[2] }
+            ' "$run_dir/result" >>"$dialog_raw"
+        fi
+        rm -rf "$run_dir"
     done
     printf '\n' >&2
 fi
