@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
     QtClipboard clipboard;
     QtDelayTimer timer;
     // The help module is loaded at the first help command.
-    LoadedHelp help(QCoreApplication::applicationDirPath());
+    LoadedHelp help(LoadedHelp::runningProgramFolder());
     ProgramEnd end(guard, help);
     // Opens its file on first use; a second copy never uses it.
     QtSettingsStore store(Settings::Application);

@@ -15,6 +15,15 @@ LoadedHelp::LoadedHelp(const QString &programFolder)
 {
 }
 
+QString LoadedHelp::runningProgramFolder()
+{
+    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    const qsizetype slash = program.lastIndexOf(QLatin1Char('/'));
+    if (!program.startsWith(QLatin1Char('/')) || slash < 0)
+        return {};
+    return slash == 0 ? QStringLiteral("/") : program.left(slash);
+}
+
 // The module stays loaded: its classes' code runs until the last of their
 // objects is gone, and Qt keeps pointers into it (meta-objects, resources).
 LoadedHelp::~LoadedHelp() = default;

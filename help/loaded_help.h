@@ -19,6 +19,11 @@ public:
     explicit LoadedHelp(const QString &programFolder);
     ~LoadedHelp() override;
 
+    // The folder of the running program's own file, as the system knows
+    // it; empty when it cannot tell. Not Qt's application folder, which
+    // falls back on the command's name and PATH without /proc.
+    static QString runningProgramFolder();
+
     bool showContents(QObject *owner, const QString &helpFile) override;
     bool showIndex(QObject *owner, const QString &helpFile, const QString &keyword) override;
     bool showTopic(QObject *owner, const QString &helpFile, int topic) override;
