@@ -195,24 +195,26 @@ TEST_F(InstanceGuardTest, AnUnusableFolderLeavesTheProgramUnguarded)
 struct Malformed
 {
     const char *name;
-    QByteArray bytes;
+    // Made when the test runs: the request is another file's static, which
+    // may not be made yet while this file's tables are.
+    QByteArray (*bytes)();
 };
 
 // Nothing can make these the request: the running copy drops them as soon
 // as it reads them.
 const Malformed Wrong[] = {
-    {"garbage", QByteArray("\x00\xff\x13garbage\n", 11)},
-    {"overlong", InstanceGuard::ActivateRequest + QByteArray(100000, 'a')},
-    {"otherCommand", QByteArray("huemark quit 1\n")},
-    {"wrongFirstByte", QByteArray("x")},
+    {"garbage", [] { return QByteArray("\x00\xff\x13garbage\n", 11); }},
+    {"overlong", [] { return InstanceGuard::ActivateRequest + QByteArray(100000, 'a'); }},
+    {"otherCommand", [] { return QByteArray("huemark quit 1\n"); }},
+    {"wrongFirstByte", [] { return QByteArray("x"); }},
 };
 
 // A start of the request may still be finished: these wait until their
 // time is up.
 const Malformed Unfinished[] = {
-    {"requestWithoutNewline", InstanceGuard::ActivateRequest.chopped(1)},
-    {"silentPeer", QByteArray()},
-    {"halfThenSilent", InstanceGuard::ActivateRequest.left(5)},
+    {"requestWithoutNewline", [] { return InstanceGuard::ActivateRequest.chopped(1); }},
+    {"silentPeer", [] { return QByteArray(); }},
+    {"halfThenSilent", [] { return InstanceGuard::ActivateRequest.left(5); }},
 };
 
 class MalformedRequestTest : public InstanceGuardTest, public ::testing::WithParamInterface<Malformed>
@@ -225,7 +227,7 @@ TEST_P(MalformedRequestTest, IsIgnoredAndTheChannelKeepsWorking)
     ASSERT_EQ(first.claim(), Claim::First);
     QSignalSpy activations(&first, &InstanceGuard::activationRequested);
 
-    EXPECT_TRUE(sendRawUntilDropped(first.socketPath(), GetParam().bytes));
+    EXPECT_TRUE(sendRawUntilDropped(first.socketPath(), GetParam().bytes()));
     EXPECT_EQ(activations.count(), 0);
 
     InstanceGuard second(dir.path(), QStringLiteral("_0"));
@@ -269,7 +271,7 @@ TEST_F(InstanceGuardTest, AWrongRequestIsDroppedAtOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.openConnections() == 1; }, 5000));
     std::vector<std::future<int>> wrong;
     for (const Malformed &request : Wrong)
-        wrong.push_back(std::async(std::launch::async, peer, request.bytes));
+        wrong.push_back(std::async(std::launch::async, peer, request.bytes()));
 
     ASSERT_TRUE(finishes(silent));
     const int silentDropped = silent.get();

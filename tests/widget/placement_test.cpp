@@ -135,12 +135,9 @@ TEST(QtWindowStackingTest, OnlyATopLevelWindowIsStacked)
     stacking.activate(nullptr);
 }
 
-// Wayland has no above state, and a program takes the focus there only with
-// a token from the one that has it: the window is left as it is.
-TEST(QtWindowStackingTest, OnWaylandTheWindowIsLeftAlone)
+// Two windows on the screen, the second one with the focus.
+void showWithSecondActive(QWidget &first, QWidget &second)
 {
-    QtWindowStacking stacking(WindowSystem::Wayland);
-    QWidget first, second;
     for (QWidget *window : {&first, &second}) {
         window->setFixedSize(120, 80);
         window->show();
@@ -148,6 +145,15 @@ TEST(QtWindowStackingTest, OnWaylandTheWindowIsLeftAlone)
     }
     second.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+}
+
+// Wayland has no above state, and a program takes the focus there only with
+// a token from the one that has it: the window is left as it is.
+TEST(QtWindowStackingTest, OnWaylandTheWindowIsLeftAlone)
+{
+    QtWindowStacking stacking(WindowSystem::Wayland);
+    QWidget first, second;
+    ASSERT_NO_FATAL_FAILURE(showWithSecondActive(first, second));
 
     EXPECT_FALSE(stacking.keepAbove(&first, true));
     EXPECT_FALSE(first.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -161,13 +167,7 @@ TEST(QtWindowStackingTest, ActivatingRaisesAShownWindowAndGivesItTheFocus)
 {
     QtWindowStacking stacking;
     QWidget first, second;
-    for (QWidget *window : {&first, &second}) {
-        window->setFixedSize(120, 80);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    second.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+    ASSERT_NO_FATAL_FAILURE(showWithSecondActive(first, second));
 
     stacking.activate(&first);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&first));
