@@ -106,7 +106,7 @@ EOF
         aims+=("faster to start than every peer: huemark/$fastest_peer (the fastest) = $r")
     fi
     echo "  huemark/minimal start to mapped, paired by round: $(paired "$startup_raw" mapped_us huemark minimal)"
-    aims+=("start within 1.10 times the minimal Qt window: huemark/minimal = $(ratio "${st_t[huemark]}" "${st_t[minimal]}") in time, $(ratio "$(med "$startup_raw" huemark instructions)" "$(med "$startup_raw" minimal instructions)") in instructions")
+    aims+=("start within 1.05 times the minimal Qt window: huemark/minimal = $(ratio "$(med "$startup_raw" huemark instructions)" "$(med "$startup_raw" minimal instructions)") in instructions, $(ratio "${st_m[huemark]}" "${st_m[minimal]}") in peak memory ($(ratio "${st_t[huemark]}" "${st_t[minimal]}") in time)")
     aims+=("no processor time at rest: $(fmt "${st_idle[huemark]}" 1000 1) ms in $((idle_ms / 1000)) s after the start")
 fi
 
