@@ -20,8 +20,12 @@ public:
 namespace HelpModule {
 // The module's file in the program's folder.
 inline const QString FileName = QStringLiteral("huemark-help.so");
-// Its one entry: a new help system, owned by the caller.
+// Its entries: a new help system, owned by the caller, and the version of
+// Huemark it was built with. A module of another version (one a package
+// upgrade put in place while an older Huemark runs) is not used: its help
+// system need not be the one this program knows.
 inline constexpr char EntryName[] = "huemark_help_system";
+inline constexpr char VersionName[] = "huemark_help_version";
 using Entry = HelpModuleSystem *(*)();
 } // namespace HelpModule
 

@@ -1,10 +1,13 @@
 #include "help/loaded_help.h"
 
+#include "build_config.h"
+
 #include "help/logging.h"
 #include "help/module_file.h"
 
 #include <QFile>
 
+#include <cstring>
 #include <dlfcn.h>
 
 namespace huemark {
@@ -46,10 +49,17 @@ HelpModuleSystem *LoadedHelp::system()
         qCWarning(lcHelp, "cannot load the help module (%s)", ::dlerror());
         return nullptr;
     }
+    // A wrong module stays loaded, unused: what its loading set up in Qt
+    // (resources, meta-objects) is not undone safely.
     const auto entry = reinterpret_cast<HelpModule::Entry>(::dlsym(module, HelpModule::EntryName));
-    if (!entry) {
-        qCWarning(lcHelp, "%s is no help module of this program", qPrintable(m_modulePath));
-        ::dlclose(module);
+    const auto *version = static_cast<const char *>(::dlsym(module, HelpModule::VersionName));
+    if (!entry || !version) {
+        qCWarning(lcHelp, "%s is no help module of Huemark", qPrintable(m_modulePath));
+        return nullptr;
+    }
+    if (std::strcmp(version, HUEMARK_VERSION_STRING) != 0) {
+        qCWarning(lcHelp, "the help module %s is of Huemark %s, not of this Huemark %s; start Huemark again",
+                  qPrintable(m_modulePath), version, HUEMARK_VERSION_STRING);
         return nullptr;
     }
     m_system.reset(entry());

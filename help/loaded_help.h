@@ -9,7 +9,7 @@ namespace huemark {
 // The help calls of the program, on the help module in the program's
 // folder, which the first of them loads. Only that file is ever loaded:
 // no search path, nothing the environment or the settings name. Without a
-// module that loads (missing, damaged, of another build) every call says
+// module that loads (missing, damaged, of another version) every call says
 // that it could not show the help, as for a help file that is missing, so
 // the user sees the help's own message and the program carries on; each
 // call tries again, so a module put in place meanwhile serves.

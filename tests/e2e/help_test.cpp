@@ -30,8 +30,8 @@ const QString StartPageTitle = QStringLiteral("Huemark Help");
 const QString StartPageTitleSv = QStringLiteral("Huemark-hjälp");
 
 // The help module beside the copy: the one built with the program, none,
-// or a file of that name that is no module.
-enum class Module { Built, Missing, Damaged };
+// a file of that name cut short, or a module of another version.
+enum class Module { Built, Missing, Damaged, OfAnotherVersion };
 
 // The built program copied into a folder of its own with these help files
 // of the tests beside it, and its help module.
@@ -53,6 +53,8 @@ public:
             QFile cut(moduleCopy);
             if (built.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly))
                 cut.write(built.read(4096));
+        } else if (module == Module::OfAnotherVersion) {
+            QFile::copy(QStringLiteral(HELP_MODULE_OF_ANOTHER_VERSION), moduleCopy);
         }
     }
     QString program() const { return m_dir.filePath(QStringLiteral("huemark")); }
@@ -279,9 +281,9 @@ TEST_F(HelpTest, ACopyAloneInAFolderSaysTheHelpCannotBeLoadedAndGoesOnPicking)
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#00FF80"; })) << display.clipboard().toStdString();
 }
 
-// The help module is loaded at the first help command: without it, or with
-// a damaged one, the program starts and works as ever, and each help
-// command gives the help's own message.
+// The help module is loaded at the first help command: without it, with a
+// damaged one or one of another version, the program starts and works as
+// ever, and each help command gives the help's own message.
 class WithoutTheHelpModule : public HelpTest, public ::testing::WithParamInterface<Module>
 {
 };
@@ -312,8 +314,13 @@ TEST_P(WithoutTheHelpModule, TheProgramStartsAndPicksAndEachHelpCommandSaysItCan
     EXPECT_TRUE(program->running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Module, WithoutTheHelpModule, ::testing::Values(Module::Missing, Module::Damaged),
-                         [](const auto &info) { return info.param == Module::Missing ? "missing" : "damaged"; });
+INSTANTIATE_TEST_SUITE_P(Module, WithoutTheHelpModule,
+                         ::testing::Values(Module::Missing, Module::Damaged, Module::OfAnotherVersion),
+                         [](const auto &info) {
+                             return info.param == Module::Missing ? "missing"
+                                 : info.param == Module::Damaged  ? "damaged"
+                                                                  : "ofAnotherVersion";
+                         });
 
 // What a screen reader reads of the help window: its parts, named in the
 // language of the menus.
