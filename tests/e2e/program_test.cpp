@@ -103,6 +103,20 @@ TEST_F(ProgramTest, ARightClickOnAnEntryOffersItsRgbFormToCopy)
     EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"rgb(0, 255, 128)"; })) << display.clipboard().toStdString();
     // Ctrl+C on it, once selected again, still copies the code.
     EXPECT_EQ(copyEntry(*program, {QStringLiteral("Up"), QStringLiteral("Down")}), u"#00FF80");
+
+    // The Menu key opens it on the entry with the focus frame.
+    display.setClipboard(QStringLiteral("nothing yet"));
+    display.key({QStringLiteral("Menu"), QStringLiteral("h")});
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"hsl(150, 100%, 50%)"; })) << display.clipboard().toStdString();
+    // One menu each time, and none left open.
+    const auto shown = [&] {
+        QStringList windows = display.windows(QString(), program->pid());
+        windows.sort();
+        return windows;
+    };
+    QStringList closed = before;
+    closed.sort();
+    EXPECT_TRUE(waitFor([&] { return shown() == closed; })) << shown().join(u' ').toStdString();
 }
 
 TEST_F(ProgramTest, CancelLeavesTheClipboardAndTheStoreAlone)

@@ -230,6 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NotationCopyCase{"hsl", Notation::Hsl, "hsl(210, 22%, 69%)"}),
     [](const auto &info) { return info.param.name; });
 
+TEST_F(HistoryCopyTest, ANotationOfAnEntryShowingItsReceiptIsOfItsColourNeverOfTheReceipt)
+{
+    select(1);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(history.text(1), Receipt);
+    copy.copyAs(1, Notation::Rgb);
+    EXPECT_EQ(clipboard.text, u"rgb(0, 0, 4)");
+}
+
 TEST_F(HistoryCopyTest, CopyAsOnARowThatIsNotThereDoesNothing)
 {
     for (const int row : {-1, 5}) {
