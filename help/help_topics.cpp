@@ -19,6 +19,12 @@ constexpr Topic Topics[] = {
     {u"frmMain", 10, 10},
     {u"frmOm", 250, 250},
     {u"lstColor", 4, 4},
+    // The history list's context menu and its items.
+    {u"mnuCopy", 4, 4},
+    {u"mnuCopyCode", 4, 4},
+    {u"mnuCopyLower", 4, 4},
+    {u"mnuCopyRgb", 4, 4},
+    {u"mnuCopyHsl", 4, 4},
     {u"Picture1", 6, 7},
     {u"mnuArkiv", 1, 1},
     {u"mnuAvsluta", 1, 1},

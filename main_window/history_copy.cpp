@@ -16,14 +16,23 @@ void HistoryCopy::keyDown(int key, Qt::KeyboardModifiers modifiers)
     const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key != Qt::Key_C || held != Qt::ControlModifier || m_history.selectedText().isEmpty())
         return;
-    copy(m_history.selectedRow());
+    const int row = m_history.selectedRow();
+    copy(row, m_history.code(row));
 }
 
-void HistoryCopy::copy(int row)
+void HistoryCopy::copyAs(int row, Notation notation)
 {
+    if (row < 0 || row >= m_history.count())
+        return;
     const QString code = m_history.code(row);
+    const std::optional<Rgb> color = fromCode(code);
+    copy(row, color ? notate(*color, notation) : code);
+}
+
+void HistoryCopy::copy(int row, const QString &text)
+{
     m_clipboard.clear();
-    m_clipboard.setText(code);
+    m_clipboard.setText(text);
 
     // The copied entry gives up its selection, as it would when replaced.
     m_history.selection().clearSelection();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "main_window/color_notation.h"
+
+#include <QString>
 #include <Qt>
 
 #include <chrono>
@@ -31,9 +34,14 @@ public:
     // mark) leave it Ctrl+C.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
 
+    // The entry's colour in a notation on the clipboard, with the same
+    // receipt as Ctrl+C: what the list's context menu offers.
+    void copyAs(int row, Notation notation);
+
 private:
-    // The entry's code on the clipboard again, and its receipt.
-    void copy(int row);
+    // The one way an entry is copied: the text on the clipboard, and the
+    // entry's receipt.
+    void copy(int row, const QString &text);
 
     HistoryModel &m_history;
     Clipboard &m_clipboard;

@@ -1,5 +1,8 @@
 #include "main_window/history_model.h"
 
+#include "main_window/color_description.h"
+#include "main_window/color_notation.h"
+
 namespace huemark {
 
 const QString HistoryModel::ReceiptText = QStringLiteral("Kopierad");
@@ -18,9 +21,20 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
         return text(index.row());
-    return {};
+    case CodeRole:
+        return code(index.row());
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (const std::optional<Rgb> color = fromCode(code(index.row())))
+            return colorDescription(*color);
+        return {};
+    default:
+        return {};
+    }
 }
 
 void HistoryModel::prepend(const QString &code)

@@ -10,11 +10,16 @@ namespace huemark {
 // The history list: one colour code per entry, newest first, for this run
 // only. An entry that has just been copied shows the receipt text instead
 // of its code until its receipts are over; its code never changes.
+//
+// What a screen reader names an entry is what it shows. Its tooltip and
+// description tell of its colour (the code, the other notations, the
+// contrast), receipt or not; CodeRole gives its code for the swatch.
 class HistoryModel final : public QAbstractListModel
 {
     Q_OBJECT
 public:
     using EntryId = quint64;
+    enum Role { CodeRole = Qt::UserRole };
 
     explicit HistoryModel(QObject *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "main_window/history_view.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 namespace huemark {
@@ -29,6 +30,15 @@ void HistoryView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Qt 6.4 makes no context menu of either key on X11 or Wayland; a
+    // later Qt that does makes it only of a key nobody took.
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if ((event->key() == Qt::Key_Menu && held == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && held == Qt::ShiftModifier)) {
+        event->accept();
+        requestMenuForCurrent();
+        return;
+    }
     QListView::keyPressEvent(event);
 
     // The list moves its cursor with the selection, but a key that cannot
@@ -50,6 +60,31 @@ void HistoryView::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
+}
+
+} // namespace huemark
+
+namespace huemark {
+
+void HistoryView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        requestMenuForCurrent();
+        return;
+    }
+    // At the pointer, on the entry under it; none on the empty list below.
+    if (const QModelIndex at = indexAt(event->pos()); at.isValid())
+        emit menuRequested(at.row(), event->globalPos());
+}
+
+void HistoryView::requestMenuForCurrent()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    scrollTo(current);
+    // Below the entry, as a menu opens below what it belongs to.
+    emit menuRequested(current.row(), viewport()->mapToGlobal(visualRect(current).bottomLeft()));
 }
 
 } // namespace huemark

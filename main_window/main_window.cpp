@@ -2,6 +2,8 @@
 
 #include "help/context_help.h"
 #include "language/string_table.h"
+#include "main_window/history_delegate.h"
+#include "main_window/history_menu.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "main_window/qt_color_chooser.h"
@@ -147,6 +149,9 @@ void MainWindow::buildClient()
     lstColor->setGeometry(twipsRect(0, 0, 1335, 840));
     connect(lstColor, &HistoryView::keyDown, this,
             [this](int key, Qt::KeyboardModifiers modifiers) { m_copy.keyDown(key, modifiers); });
+    lstColor->setItemDelegate(new HistoryDelegate(lstColor));
+    auto *copyMenu = new HistoryMenu(m_history, m_copy, lstColor);
+    connect(lstColor, &HistoryView::menuRequested, copyMenu, &HistoryMenu::popupFor);
 
     Picture1 = new QLabel(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));

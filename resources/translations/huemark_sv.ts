@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="sv_SE">
 <context>
+    <name>huemark::ColorDescription</name>
+    <message>
+        <source>Against white: %1 (normal text: %2, large text: %3)</source>
+        <translation>Mot vitt: %1 (normal text: %2, stor text: %3)</translation>
+    </message>
+    <message>
+        <source>Against black: %1 (normal text: %2, large text: %3)</source>
+        <translation>Mot svart: %1 (normal text: %2, stor text: %3)</translation>
+    </message>
+    <message>
+        <source>fails</source>
+        <translation>underkänd</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <comment>the decimal mark</comment>
+        <translation>,</translation>
+    </message>
+</context>
+<context>
+    <name>huemark::HistoryMenu</name>
+    <message>
+        <source>Copy colour</source>
+        <translation>Kopiera färg</translation>
+    </message>
+    <message>
+        <source>&amp;Copy %1</source>
+        <translation>&amp;Kopiera %1</translation>
+    </message>
+    <message>
+        <source>Copy %1 (&amp;lower case)</source>
+        <translation>Kopiera %1 (&amp;gemener)</translation>
+    </message>
+    <message>
+        <source>Copy &amp;%1</source>
+        <translation>Kopiera &amp;%1</translation>
+    </message>
+</context>
+<context>
     <name>huemark::MainWindow</name>
     <message>
         <source>History and picture</source>

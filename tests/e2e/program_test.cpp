@@ -18,6 +18,8 @@ namespace {
 using namespace huemark::desktop;
 
 const QString Keeper = QStringLiteral("huemark-keep-clipboard");
+// The window's area below its menu, which the history list fills from the top.
+constexpr int MainWindowClientHeight = 52;
 
 class ProgramTest : public ::testing::Test
 {
@@ -63,6 +65,58 @@ TEST_F(ProgramTest, APickPutsTheCodeOnTheClipboardAndOnTopOfTheList)
     // Newest first.
     EXPECT_EQ(copyEntry(*program, {QStringLiteral("Home")}), u"#123456");
     EXPECT_EQ(copyEntry(*program, {QStringLiteral("Down")}), u"#00FF80");
+}
+
+TEST_F(ProgramTest, ARightClickOnAnEntryOffersItsRgbFormToCopy)
+{
+    auto program = startInEnglish(display, home);
+    pick(*program, QStringLiteral("#00ff80"));
+    pick(*program, QStringLiteral("#123456"));
+    ASSERT_TRUE(waitFor([&] { return display.clipboard() == u"#123456"; })) << display.clipboard().toStdString();
+    const QString window = program->mainWindow();
+    ASSERT_TRUE(display.activate(window));
+    display.keepScreenshot(window, QStringLiteral("history-swatches"));
+
+    // The list fills the bottom of the window below the menu's rows, its
+    // newest entry on top; the second entry is #00FF80.
+    const QSize size = display.windowSize(window);
+    const int entryY = size.height() - MainWindowClientHeight + 9 + 17;
+    const QStringList before = display.windows(QString(), program->pid());
+    display.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                            QStringLiteral("30"), QString::number(entryY), QStringLiteral("click"),
+                                            QStringLiteral("3")});
+    QString menu;
+    ASSERT_TRUE(waitFor([&] {
+        for (const QString &shown : display.windows(QString(), program->pid())) {
+            if (!before.contains(shown))
+                menu = shown;
+        }
+        return !menu.isEmpty();
+    })) << "no menu opened";
+    // Once drawn: an X window starts out black.
+    const QSize menuSize = display.windowSize(menu);
+    if (waitFor([&] { return display.countPixels(menu, qRgb(0, 0, 0)) < menuSize.width() * menuSize.height() / 2; }))
+        display.keepScreenshot(menu, QStringLiteral("history-menu"));
+
+    display.setClipboard(QStringLiteral("nothing yet"));
+    display.key({QStringLiteral("r")});
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"rgb(0, 255, 128)"; })) << display.clipboard().toStdString();
+    // Ctrl+C on it, once selected again, still copies the code.
+    EXPECT_EQ(copyEntry(*program, {QStringLiteral("Up"), QStringLiteral("Down")}), u"#00FF80");
+
+    // The Menu key opens it on the entry with the focus frame.
+    display.setClipboard(QStringLiteral("nothing yet"));
+    display.key({QStringLiteral("Menu"), QStringLiteral("h")});
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"hsl(150, 100%, 50%)"; })) << display.clipboard().toStdString();
+    // One menu each time, and none left open.
+    const auto shown = [&] {
+        QStringList windows = display.windows(QString(), program->pid());
+        windows.sort();
+        return windows;
+    };
+    QStringList closed = before;
+    closed.sort();
+    EXPECT_TRUE(waitFor([&] { return shown() == closed; })) << shown().join(u' ').toStdString();
 }
 
 TEST_F(ProgramTest, CancelLeavesTheClipboardAndTheStoreAlone)

@@ -2,6 +2,7 @@
 
 #include "platform/delay_timer.h"
 
+#include "main_window/color_description.h"
 #include "main_window/history_model.h"
 #include "support/fakes.h"
 #include "support/qt_printers.h"
@@ -180,6 +181,85 @@ TEST_F(HistoryCopyTest, TheReceiptIsWhatTheListShowsAndWhatAScreenReaderReads)
     timer.advance(2s);
     for (const int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole)})
         EXPECT_EQ(history.index(1).data(role).toString(), u"#000004") << "role " << role;
+}
+
+// What the list's context menu copies: the entry's colour in a notation,
+// through the same copy as Ctrl+C, with the same receipt.
+struct NotationCopyCase
+{
+    const char *name;
+    Notation notation;
+    const char *copied;
+};
+
+class CopyAsTest : public HistoryCopyTest, public ::testing::WithParamInterface<NotationCopyCase>
+{
+};
+
+TEST_P(CopyAsTest, CopiesTheNotationWithTheReceiptOfCtrlC)
+{
+    history.prepend(QStringLiteral("#A0B1C2"));
+    history.prepend(QStringLiteral("#000006"));
+    select(1);
+
+    copy.copyAs(1, GetParam().notation);
+
+    EXPECT_EQ(clipboard.calls, (QStringList{QStringLiteral("clear"), QStringLiteral("set ") + QLatin1String(GetParam().copied)}));
+    EXPECT_EQ(history.text(1), Receipt);
+    EXPECT_EQ(history.code(1), u"#A0B1C2");
+    EXPECT_EQ(history.selectedRow(), -1);
+    EXPECT_EQ(history.text(0), u"#000006");
+
+    // Ctrl+C on the receipt still copies the code, and the receipt lasts
+    // until two seconds after it.
+    timer.advance(1s);
+    select(1);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.text, u"#A0B1C2");
+    timer.advance(1s);
+    EXPECT_EQ(history.text(1), Receipt);
+    timer.advance(1s);
+    EXPECT_EQ(history.text(1), u"#A0B1C2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notations, CopyAsTest,
+    ::testing::Values(NotationCopyCase{"code", Notation::HexUpper, "#A0B1C2"},
+                      NotationCopyCase{"lowerCase", Notation::HexLower, "#a0b1c2"},
+                      NotationCopyCase{"rgb", Notation::Rgb, "rgb(160, 177, 194)"},
+                      NotationCopyCase{"hsl", Notation::Hsl, "hsl(210, 22%, 69%)"}),
+    [](const auto &info) { return info.param.name; });
+
+TEST_F(HistoryCopyTest, ANotationOfAnEntryShowingItsReceiptIsOfItsColourNeverOfTheReceipt)
+{
+    select(1);
+    copy.keyDown(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(history.text(1), Receipt);
+    copy.copyAs(1, Notation::Rgb);
+    EXPECT_EQ(clipboard.text, u"rgb(0, 0, 4)");
+}
+
+TEST_F(HistoryCopyTest, CopyAsOnARowThatIsNotThereDoesNothing)
+{
+    for (const int row : {-1, 5}) {
+        copy.copyAs(row, Notation::Rgb);
+        EXPECT_TRUE(clipboard.calls.isEmpty()) << row;
+        EXPECT_TRUE(timer.pending.empty()) << row;
+    }
+}
+
+TEST_F(HistoryCopyTest, AnEntryIsDescribedByItsColourAndGivesItsCodeReceiptOrNot)
+{
+    history.prepend(QStringLiteral("#767676"));
+    const QString description = colorDescription(Rgb{0x76, 0x76, 0x76});
+    select(0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "before the copy" : "during the receipt");
+        EXPECT_EQ(history.index(0).data(Qt::ToolTipRole).toString(), description);
+        EXPECT_EQ(history.index(0).data(Qt::AccessibleDescriptionRole).toString(), description);
+        EXPECT_EQ(history.index(0).data(HistoryModel::CodeRole).toString(), u"#767676");
+        copy.keyDown(Qt::Key_C, Qt::ControlModifier);
+    }
 }
 
 // A restore that ran for a list that is gone would write to freed memory,
