@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,8 @@ private:
 class WaylandTest : public ::testing::Test
 {
 protected:
+    explicit WaylandTest(ScreenPicking picking = ScreenPicking::Unneeded) : sway(picking) {}
+
     void SetUp() override { ASSERT_TRUE(sway.ok()) << sway.error().toStdString(); }
 
     void TearDown() override
@@ -133,6 +136,19 @@ protected:
         sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(html),
                              chord(QStringLiteral("Return"))});
         EXPECT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
+    }
+
+    // Run! in English; the dialog has the focus.
+    View openDialog(Program &program, Platform platform)
+    {
+        const View window = program.window();
+        if (!window.valid() || !sway.focus(window))
+            return {};
+        sway.send(platform, {chord(QStringLiteral("alt+r"))});
+        const View dialog = program.window(DialogTitle);
+        if (!dialog.valid() || !sway.focus(dialog))
+            return {};
+        return dialog;
     }
 
     void exitThroughTheMenu(Program &program, Platform platform)
@@ -213,6 +229,94 @@ TEST_P(PickTest, ClosingTheWindowHandsTheCodeOverAsExitDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, PickTest, ::testing::Values(Platform::Wayland, Platform::XWayland),
+                         [](const auto &info) { return std::string(platformName(info.param)); });
+
+// A point of the background, clear of the windows, which float in the
+// middle of the output.
+const QString BackgroundPoint = QStringLiteral("10,10 1x1");
+
+QString pasted(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("(nothing)"));
+}
+
+// Pick Screen Color through the desktop portal, which asks the stand-in
+// slurp for a point and grim for its colour.
+class PortalPickTest : public WaylandTest, public ::testing::WithParamInterface<Platform>
+{
+protected:
+    PortalPickTest() : WaylandTest(ScreenPicking::Portal) {}
+
+    // A colour typed in, then Pick Screen Color (Alt+P), until the portal
+    // has asked for the point and read it; then OK, by Enter from the HTML
+    // field (the focus is on the pick's button, which Enter would press).
+    void pickFromTheScreen(Program &program, Platform platform)
+    {
+        const int before = sway.slurpCalls();
+        const View dialog = openDialog(program, platform);
+        ASSERT_TRUE(dialog.valid()) << "no colour dialog";
+        sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#123456")),
+                             chord(QStringLiteral("alt+p"))});
+        ASSERT_TRUE(waitFor([&] { return sway.slurpCalls() > before && running(QStringLiteral("grim")).isEmpty(); }))
+            << "the portal never asked for a point\n" << program.log().toStdString();
+        // The portal answers as grim ends; a moment for the answer to come
+        // in before the keys.
+        QThread::msleep(300);
+        sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("Return"))});
+        EXPECT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
+    }
+};
+
+TEST_P(PortalPickTest, OkGivesTheCodeOfTheColourUnderThePointAndACancelledPickKeepsTheDialogs)
+{
+    const Platform platform = GetParam();
+    ASSERT_EQ(sway.pixel(10, 10), PortalBackground) << "the background is not in sight at the point";
+    ASSERT_TRUE(sway.setSlurpAnswer(BackgroundPoint));
+    Program &program = startProgram(platform);
+    ASSERT_TRUE(program.window().valid()) << program.log().toStdString();
+
+    pickFromTheScreen(program, platform);
+    EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#336699"; })) << pasted(sway.paste()).toStdString();
+
+    // Escape in slurp: it prints nothing and fails.
+    ASSERT_TRUE(sway.setSlurpAnswer({}));
+    pickFromTheScreen(program, platform);
+    EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#123456"; })) << pasted(sway.paste()).toStdString();
+    EXPECT_EQ(sway.slurpCalls(), 2);
+
+    exitThroughTheMenu(program, platform);
+    EXPECT_TRUE(program.endsWith(0)) << program.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, PortalPickTest, ::testing::Values(Platform::Wayland, Platform::XWayland),
+                         [](const auto &info) { return std::string(platformName(info.param)); });
+
+// The same desktop without a portal: the pick is not offered, and the
+// dialog's other controls still give a colour.
+class NoPortalTest : public WaylandTest, public ::testing::WithParamInterface<Platform>
+{
+protected:
+    NoPortalTest() : WaylandTest(ScreenPicking::NoPortal) {}
+};
+
+TEST_P(NoPortalTest, PickScreenColorDoesNothingAndTheTypedColourStands)
+{
+    const Platform platform = GetParam();
+    Program &program = startProgram(platform);
+    const View dialog = openDialog(program, platform);
+    ASSERT_TRUE(dialog.valid()) << "no colour dialog\n" << program.log().toStdString();
+    sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#00ff80")),
+                         chord(QStringLiteral("alt+p"))});
+    sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("Return"))});
+    ASSERT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
+    EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; })) << pasted(sway.paste()).toStdString();
+
+    exitThroughTheMenu(program, platform);
+    EXPECT_TRUE(program.endsWith(0)) << program.log().toStdString();
+    EXPECT_EQ(program.messages(), QStringList()) << "it said something";
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, NoPortalTest, ::testing::Values(Platform::Wayland, Platform::XWayland),
                          [](const auto &info) { return std::string(platformName(info.param)); });
 
 // Which platform a copy takes when nobody names one, and when someone does.
