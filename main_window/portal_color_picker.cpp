@@ -169,8 +169,10 @@ void PortalColorPicker::onResponse(uint response, const QVariantMap &results)
     for (auto result = results.begin(); result != results.end(); ++result)
         plain.insert(result.key(), plainValue(result.value()));
     const ScreenPick answer = portalPickAnswer(response, plain);
-    if (answer.outcome == ScreenPick::Outcome::Failed)
-        qCWarning(lcApp, "the desktop portal gave no colour (answer %u)", response);
+    // An answer of 2 is no fault of the portal's: the wlroots one gives it
+    // for a pick cancelled with Escape too. A success without a colour is.
+    if (response == 0 && answer.outcome == ScreenPick::Outcome::Failed)
+        qCWarning(lcApp, "the desktop portal's answer holds no colour Huemark can read");
     finish(answer);
 }
 

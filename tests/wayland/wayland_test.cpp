@@ -286,6 +286,7 @@ TEST_P(PortalPickTest, OkGivesTheCodeOfTheColourUnderThePointAndACancelledPickKe
 
     exitThroughTheMenu(program, platform);
     EXPECT_TRUE(program.endsWith(0)) << program.log().toStdString();
+    EXPECT_EQ(program.messages(), QStringList()) << "it said something";
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, PortalPickTest, ::testing::Values(Platform::Wayland, Platform::XWayland),
