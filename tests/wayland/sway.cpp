@@ -195,6 +195,18 @@ QString Sway::startPortal()
     return {};
 }
 
+bool Sway::screenshot(const QString &file) const
+{
+    QProcess grim;
+    prepare(grim, environment());
+    grim.setStandardInputFile(QProcess::nullDevice());
+    grim.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")});
+    if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
+        return false;
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(grim.readAllStandardOutput()) > 0;
+}
+
 bool Sway::setSlurpAnswer(const QString &answer) const
 {
     return writeFile(runtimeFolder() + QStringLiteral("/slurp-answer"), answer.toUtf8());

@@ -140,6 +140,9 @@ public:
     // cannot be read.
     std::optional<unsigned> pixel(int x, int y) const;
 
+    // The whole output as a PNG file, read with grim.
+    bool screenshot(const QString &file) const;
+
     // The processes that carry this desktop's runtime folder, sway
     // included, by process id and name.
     QList<std::pair<pid_t, QString>> processes() const;

@@ -255,6 +255,10 @@ protected:
         const int before = sway.slurpCalls();
         const View dialog = openDialog(program, platform);
         ASSERT_TRUE(dialog.valid()) << "no colour dialog";
+        if (const QString folder = qEnvironmentVariable("HUEMARK_SCREENSHOTS"); !folder.isEmpty() && before == 0) {
+            QThread::msleep(500);
+            sway.screenshot(QStringLiteral("%1/screen-pick-%2.png").arg(folder, QString::fromLatin1(platformName(platform))));
+        }
         sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#123456")),
                              chord(QStringLiteral("alt+p"))});
         ASSERT_TRUE(waitFor([&] { return sway.slurpCalls() > before && running(QStringLiteral("grim")).isEmpty(); }))
@@ -308,6 +312,10 @@ TEST_P(NoPortalTest, PickScreenColorDoesNothingAndTheTypedColourStands)
     ASSERT_TRUE(dialog.valid()) << "no colour dialog\n" << program.log().toStdString();
     sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#00ff80")),
                          chord(QStringLiteral("alt+p"))});
+    if (const QString folder = qEnvironmentVariable("HUEMARK_SCREENSHOTS"); !folder.isEmpty()) {
+        QThread::msleep(500);
+        sway.screenshot(QStringLiteral("%1/no-screen-pick-%2.png").arg(folder, QString::fromLatin1(platformName(platform))));
+    }
     sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("Return"))});
     ASSERT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
     EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; })) << pasted(sway.paste()).toStdString();
