@@ -41,7 +41,8 @@ QVariant plainValue(const QVariant &value)
 
 } // namespace
 
-PortalColorPicker::PortalColorPicker(QObject *parent)
+PortalColorPicker::PortalColorPicker(std::function<QDBusConnection()> connect, QObject *parent)
+    : m_connect(std::move(connect))
 {
     setParent(parent);
 }
@@ -54,7 +55,7 @@ PortalColorPicker::~PortalColorPicker()
 QDBusConnection PortalColorPicker::bus()
 {
     if (!m_bus) {
-        m_bus = std::make_unique<QDBusConnection>(QDBusConnection::sessionBus());
+        m_bus = std::make_unique<QDBusConnection>(m_connect());
         if (m_bus->isConnected()) {
             m_watcher = std::make_unique<QDBusServiceWatcher>(Portal, *m_bus,
                                                               QDBusServiceWatcher::WatchForUnregistration);

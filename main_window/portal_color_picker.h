@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class QDBusServiceWatcher;
@@ -21,7 +22,9 @@ class PortalColorPicker final : public ScreenColorPicker
     Q_OBJECT
 
 public:
-    explicit PortalColorPicker(QObject *parent = nullptr);
+    // The bus is the session bus, or the one a test connects to.
+    explicit PortalColorPicker(std::function<QDBusConnection()> connect = &QDBusConnection::sessionBus,
+                               QObject *parent = nullptr);
     ~PortalColorPicker() override;
 
     void findOut() override;
@@ -40,6 +43,7 @@ private:
     void finish(const ScreenPick &pick);
     void portalGone();
 
+    std::function<QDBusConnection()> m_connect;
     std::unique_ptr<QDBusConnection> m_bus;
     std::unique_ptr<QDBusServiceWatcher> m_watcher;
     bool m_asking = false;
