@@ -160,6 +160,17 @@ protected:
         return picker->availability();
     }
 
+    // A portal, a picker that knows it is there, and a pick the portal
+    // was asked for.
+    void startPick()
+    {
+        offerPortal();
+        makePicker();
+        ASSERT_EQ(availability(), ScreenColorPicker::Availability::Available);
+        ASSERT_TRUE(picker->pick(QString()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !portal->calls.empty(); }, 10000));
+    }
+
     ScreenPick lastPick() const { return picks->isEmpty() ? ScreenPick{} : picks->last().at(0).value<ScreenPick>(); }
 
     QTemporaryDir m_dir;
@@ -211,12 +222,8 @@ TEST_F(PortalColorPickerTest, ThePortalsColourForTheWindowItIsGiven)
 
 TEST_F(PortalColorPickerTest, OneRequestAtATime)
 {
-    offerPortal();
-    makePicker();
-    ASSERT_EQ(availability(), ScreenColorPicker::Availability::Available);
-    ASSERT_TRUE(picker->pick(QString()));
+    ASSERT_NO_FATAL_FAILURE(startPick());
     EXPECT_FALSE(picker->pick(QString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !portal->calls.empty(); }, 10000));
     QTest::qWait(100);
     EXPECT_EQ(portal->calls.size(), 1u);
 
@@ -230,15 +237,26 @@ TEST_F(PortalColorPickerTest, OneRequestAtATime)
 
 TEST_F(PortalColorPickerTest, CancellingClosesTheRequestAndItsAnswerIsIgnored)
 {
+    ASSERT_NO_FATAL_FAILURE(startPick());
+    // The reply that names the request has come in by now.
+    QTest::qWait(100);
+
+    picker->cancel();
+    EXPECT_FALSE(picker->picking());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portal->calls.back().object->closed; }, 10000));
+    portal->respond(0, {{QStringLiteral("color"), colour(1, 1, 1)}});
+    EXPECT_FALSE(picks->wait(300));
+}
+
+TEST_F(PortalColorPickerTest, ARequestCancelledBeforeThePortalNamedItIsClosedWhenItDoes)
+{
     offerPortal();
     makePicker();
     ASSERT_EQ(availability(), ScreenColorPicker::Availability::Available);
     ASSERT_TRUE(picker->pick(QString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !portal->calls.empty(); }, 10000));
-    // The reply that names the request must have come in.
-    QTest::qWait(100);
-
+    // Before the event loop has seen the portal's reply.
     picker->cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !portal->calls.empty(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return portal->calls.back().object->closed; }, 10000));
     portal->respond(0, {{QStringLiteral("color"), colour(1, 1, 1)}});
     EXPECT_FALSE(picks->wait(300));
@@ -246,11 +264,7 @@ TEST_F(PortalColorPickerTest, CancellingClosesTheRequestAndItsAnswerIsIgnored)
 
 TEST_F(PortalColorPickerTest, ThePortalGoingAwayEndsThePickAndTheNextOpeningAsksAgain)
 {
-    offerPortal();
-    makePicker();
-    ASSERT_EQ(availability(), ScreenColorPicker::Availability::Available);
-    ASSERT_TRUE(picker->pick(QString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !portal->calls.empty(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(startPick());
 
     ASSERT_TRUE(portalConnection->unregisterService(PortalName));
     ASSERT_TRUE(picks->wait(10000));
