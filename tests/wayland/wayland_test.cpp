@@ -151,6 +151,18 @@ protected:
         return dialog;
     }
 
+    // A picture of the whole output in $HUEMARK_SCREENSHOTS, when set, for
+    // a person to look at.
+    void keepScreenshot(const QString &name, Platform platform) const
+    {
+        const QString folder = qEnvironmentVariable("HUEMARK_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        // Time for the window to be drawn after its last change.
+        QThread::msleep(500);
+        sway.screenshot(QStringLiteral("%1/%2-%3.png").arg(folder, name, QString::fromLatin1(platformName(platform))));
+    }
+
     void exitThroughTheMenu(Program &program, Platform platform)
     {
         const View window = program.window();
@@ -232,8 +244,9 @@ INSTANTIATE_TEST_SUITE_P(Platforms, PickTest, ::testing::Values(Platform::Waylan
                          [](const auto &info) { return std::string(platformName(info.param)); });
 
 // A point of the background, clear of the windows, which float in the
-// middle of the output.
-const QString BackgroundPoint = QStringLiteral("10,10 1x1");
+// middle of the output, and how slurp names it.
+constexpr int BackgroundX = 10, BackgroundY = 10;
+const QString BackgroundPoint = QStringLiteral("%1,%2 1x1").arg(BackgroundX).arg(BackgroundY);
 
 QString pasted(const std::optional<QString> &text)
 {
@@ -255,10 +268,8 @@ protected:
         const int before = sway.slurpCalls();
         const View dialog = openDialog(program, platform);
         ASSERT_TRUE(dialog.valid()) << "no colour dialog";
-        if (const QString folder = qEnvironmentVariable("HUEMARK_SCREENSHOTS"); !folder.isEmpty() && before == 0) {
-            QThread::msleep(500);
-            sway.screenshot(QStringLiteral("%1/screen-pick-%2.png").arg(folder, QString::fromLatin1(platformName(platform))));
-        }
+        if (before == 0)
+            keepScreenshot(QStringLiteral("screen-pick"), platform);
         sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#123456")),
                              chord(QStringLiteral("alt+p"))});
         ASSERT_TRUE(waitFor([&] { return sway.slurpCalls() > before && running(QStringLiteral("grim")).isEmpty(); }))
@@ -274,7 +285,7 @@ protected:
 TEST_P(PortalPickTest, OkGivesTheCodeOfTheColourUnderThePointAndACancelledPickKeepsTheDialogs)
 {
     const Platform platform = GetParam();
-    ASSERT_EQ(sway.pixel(10, 10), PortalBackground) << "the background is not in sight at the point";
+    ASSERT_EQ(sway.pixel(BackgroundX, BackgroundY), PortalBackground) << "the background is not in sight at the point";
     ASSERT_TRUE(sway.setSlurpAnswer(BackgroundPoint));
     Program &program = startProgram(platform);
     ASSERT_TRUE(program.window().valid()) << program.log().toStdString();
@@ -312,10 +323,7 @@ TEST_P(NoPortalTest, PickScreenColorDoesNothingAndTheTypedColourStands)
     ASSERT_TRUE(dialog.valid()) << "no colour dialog\n" << program.log().toStdString();
     sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#00ff80")),
                          chord(QStringLiteral("alt+p"))});
-    if (const QString folder = qEnvironmentVariable("HUEMARK_SCREENSHOTS"); !folder.isEmpty()) {
-        QThread::msleep(500);
-        sway.screenshot(QStringLiteral("%1/no-screen-pick-%2.png").arg(folder, QString::fromLatin1(platformName(platform))));
-    }
+    keepScreenshot(QStringLiteral("no-screen-pick"), platform);
     sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("Return"))});
     ASSERT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
     EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; })) << pasted(sway.paste()).toStdString();
