@@ -195,16 +195,22 @@ QString Sway::startPortal()
     return {};
 }
 
-bool Sway::screenshot(const QString &file) const
+QByteArray Sway::grab(const QStringList &arguments) const
 {
     QProcess grim;
     prepare(grim, environment());
     grim.setStandardInputFile(QProcess::nullDevice());
-    grim.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")});
-    if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
-        return false;
+    grim.start(QStringLiteral("grim"), QStringList(arguments) << QStringLiteral("-"));
+    if (!grim.waitForFinished(10000) || grim.exitStatus() != QProcess::NormalExit || grim.exitCode() != 0)
+        return {};
+    return grim.readAllStandardOutput();
+}
+
+bool Sway::screenshot(const QString &file) const
+{
+    const QByteArray png = grab({QStringLiteral("-t"), QStringLiteral("png")});
     QFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(grim.readAllStandardOutput()) > 0;
+    return !png.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(png) == png.size();
 }
 
 bool Sway::setSlurpAnswer(const QString &answer) const
@@ -218,22 +224,41 @@ int Sway::slurpCalls() const
     return calls.open(QIODevice::ReadOnly) ? int(calls.readAll().count('\n')) : 0;
 }
 
+namespace {
+
+// The pixels of a binary PPM as 0xRRGGBB: "P6", the width, the height and
+// the largest value, each ended by one white space, then three bytes a
+// pixel.
+QList<unsigned> ppmPixels(const QByteArray &image)
+{
+    qsizetype at = 0;
+    for (int field = 0; field < 4; ++field) {
+        while (at < image.size() && !QChar::isSpace(uchar(image[at])))
+            ++at;
+        ++at;
+    }
+    if (!image.startsWith("P6") || at > image.size())
+        return {};
+    QList<unsigned> pixels;
+    for (; at + 2 < image.size(); at += 3)
+        pixels.append((unsigned(uchar(image[at])) << 16) | (unsigned(uchar(image[at + 1])) << 8) | uchar(image[at + 2]));
+    return pixels;
+}
+
+} // namespace
+
 std::optional<unsigned> Sway::pixel(int x, int y) const
 {
-    // A binary PPM: "P6", width, height and the largest value, each ended
-    // by white space, then the pixel's three bytes.
-    QProcess grim;
-    prepare(grim, environment());
-    grim.setStandardInputFile(QProcess::nullDevice());
-    grim.start(QStringLiteral("grim"), {QStringLiteral("-g"), QStringLiteral("%1,%2 1x1").arg(x).arg(y),
-                                        QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
-    if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
+    const QList<unsigned> pixels = ppmPixels(grab({QStringLiteral("-g"), QStringLiteral("%1,%2 1x1").arg(x).arg(y),
+                                                   QStringLiteral("-t"), QStringLiteral("ppm")}));
+    if (pixels.size() != 1)
         return std::nullopt;
-    const QByteArray image = grim.readAllStandardOutput();
-    if (!image.startsWith("P6") || image.size() < 3)
-        return std::nullopt;
-    const QByteArray rgb = image.right(3);
-    return (unsigned(uchar(rgb[0])) << 16) | (unsigned(uchar(rgb[1])) << 8) | unsigned(uchar(rgb[2]));
+    return pixels.first();
+}
+
+qsizetype Sway::countPixels(unsigned color) const
+{
+    return ppmPixels(grab({QStringLiteral("-t"), QStringLiteral("ppm")})).count(color);
 }
 
 QString Sway::startSessionBus(const QProcessEnvironment &environment)

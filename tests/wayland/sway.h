@@ -139,6 +139,8 @@ public:
     // The compositor's pixel there, read with grim; nothing when it
     // cannot be read.
     std::optional<unsigned> pixel(int x, int y) const;
+    // How many pixels of the whole output have this colour, 0xRRGGBB.
+    qsizetype countPixels(unsigned color) const;
 
     // The whole output as a PNG file, read with grim.
     bool screenshot(const QString &file) const;
@@ -157,6 +159,8 @@ private:
     QString startDesktop();
     QString startSessionBus(const QProcessEnvironment &environment);
     QString startPortal();
+    // What grim writes of the output, as these arguments ask.
+    QByteArray grab(const QStringList &arguments) const;
     void prepare(QProcess &process, const QProcessEnvironment &environment) const;
 
     QTemporaryDir m_dir;

@@ -260,23 +260,29 @@ class PortalPickTest : public WaylandTest, public ::testing::WithParamInterface<
 protected:
     PortalPickTest() : WaylandTest(ScreenPicking::Portal) {}
 
+    static constexpr unsigned Typed = 0x123456;
+
     // A colour typed in, then Pick Screen Color (Alt+P), until the portal
-    // has asked for the point and read it; then OK, by Enter from the HTML
-    // field (the focus is on the pick's button, which Enter would press).
-    void pickFromTheScreen(Program &program, Platform platform)
+    // has asked for the point and read it and the dialog no longer shows
+    // the typed colour when the pick brings one; then OK, by Enter from the
+    // HTML field (the focus is on the pick's button, which Enter would
+    // press).
+    void pickFromTheScreen(Program &program, Platform platform, bool bringsAColour)
     {
         const int before = sway.slurpCalls();
         const View dialog = openDialog(program, platform);
         ASSERT_TRUE(dialog.valid()) << "no colour dialog";
         if (before == 0)
             keepScreenshot(QStringLiteral("screen-pick"), platform);
-        sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#123456")),
-                             chord(QStringLiteral("alt+p"))});
+        sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#123456"))});
+        ASSERT_TRUE(waitFor([&] { return sway.countPixels(Typed) > 0; })) << "the typed colour never showed";
+        sway.send(platform, {chord(QStringLiteral("alt+p"))});
         ASSERT_TRUE(waitFor([&] { return sway.slurpCalls() > before && running(QStringLiteral("grim")).isEmpty(); }))
             << "the portal never asked for a point\n" << program.log().toStdString();
-        // The portal answers as grim ends; a moment for the answer to come
-        // in before the keys.
-        QThread::msleep(300);
+        if (bringsAColour)
+            EXPECT_TRUE(waitFor([&] { return sway.countPixels(Typed) == 0; })) << "the dialog kept the typed colour";
+        else // nothing to wait for: a moment for a wrong answer to show
+            QThread::msleep(300);
         sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("Return"))});
         EXPECT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
     }
@@ -290,12 +296,12 @@ TEST_P(PortalPickTest, OkGivesTheCodeOfTheColourUnderThePointAndACancelledPickKe
     Program &program = startProgram(platform);
     ASSERT_TRUE(program.window().valid()) << program.log().toStdString();
 
-    pickFromTheScreen(program, platform);
+    pickFromTheScreen(program, platform, true);
     EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#336699"; })) << pasted(sway.paste()).toStdString();
 
     // Escape in slurp: it prints nothing and fails.
     ASSERT_TRUE(sway.setSlurpAnswer({}));
-    pickFromTheScreen(program, platform);
+    pickFromTheScreen(program, platform, false);
     EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#123456"; })) << pasted(sway.paste()).toStdString();
     EXPECT_EQ(sway.slurpCalls(), 2);
 
@@ -321,9 +327,13 @@ TEST_P(NoPortalTest, PickScreenColorDoesNothingAndTheTypedColourStands)
     Program &program = startProgram(platform);
     const View dialog = openDialog(program, platform);
     ASSERT_TRUE(dialog.valid()) << "no colour dialog\n" << program.log().toStdString();
-    sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#00ff80")),
-                         chord(QStringLiteral("alt+p"))});
+    sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#00ff80"))});
+    ASSERT_TRUE(waitFor([&] { return sway.countPixels(0x00FF80) > 0; })) << "the typed colour never showed";
+    sway.send(platform, {chord(QStringLiteral("alt+p"))});
     keepScreenshot(QStringLiteral("no-screen-pick"), platform);
+    // Nothing to wait for: a moment for a pick to show what it read.
+    QThread::msleep(300);
+    EXPECT_GT(sway.countPixels(0x00FF80), 0) << "the typed colour went";
     sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("Return"))});
     ASSERT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
     EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; })) << pasted(sway.paste()).toStdString();
