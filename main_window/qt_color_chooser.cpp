@@ -1,8 +1,15 @@
 #include "main_window/qt_color_chooser.h"
 
+#include "main_window/portal_color_picker.h"
+#include "main_window/screen_pick.h"
+#include "platform/window_system.h"
+
+#include <QBoxLayout>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 
 namespace huemark {
 
@@ -47,11 +54,155 @@ void moveCustomCursorHome(QColorDialog *dialog)
     sendKeys(custom, Qt::Key_Up, 2);
 }
 
+QString text(const char *source)
+{
+    return QCoreApplication::translate("huemark::QtColorChooser", source);
+}
+
+// The text Qt's button carries, in the interface's language.
+QString pickScreenColorText()
+{
+    return QColorDialog::tr("&Pick Screen Color");
+}
+
+// Qt's own "Pick Screen Color", where Qt offers one (not natively on
+// Wayland).
+QPushButton *qtPickButton(QColorDialog *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == pickScreenColorText())
+            return button;
+    }
+    return nullptr;
+}
+
+// The box of the layout tree that holds the widget.
+QBoxLayout *boxHolding(QLayout *layout, QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    if (auto *box = qobject_cast<QBoxLayout *>(layout); box && box->indexOf(widget) >= 0)
+        return box;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout *box = boxHolding(layout->itemAt(i)->layout(), widget))
+            return box;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<ScreenColorPicker> desktopScreenPicker()
+{
+    if (onWaylandDesktop(windowSystem()))
+        return std::make_unique<PortalColorPicker>();
+    return nullptr;
+}
+
+// Two lines, as Qt's own line under the button has while it picks, so
+// that the dialog keeps its size.
+const QString NoNote = QStringLiteral("\n");
+
 } // namespace
 
-QtColorChooser::QtColorChooser(QWidget *owner) : m_owner(owner) {}
+QtColorChooser::QtColorChooser(QWidget *owner)
+    : m_owner(owner), m_ownPicker(desktopScreenPicker()), m_picker(m_ownPicker.get())
+{
+}
 
-QtColorChooser::~QtColorChooser() = default;
+QtColorChooser::QtColorChooser(QWidget *owner, ScreenColorPicker *screenPicker)
+    : m_owner(owner), m_picker(screenPicker)
+{
+}
+
+QtColorChooser::~QtColorChooser()
+{
+    if (m_picker)
+        m_picker->cancel();
+}
+
+void QtColorChooser::takeOverScreenPick()
+{
+    m_pickButton = qtPickButton(m_dialog);
+    if (m_pickButton) {
+        // Through XWayland Qt offers its own, which reads the rootless X
+        // server's black. The line below it is Qt's too.
+        QObject::disconnect(m_pickButton, nullptr, m_dialog, nullptr);
+        QBoxLayout *box = boxHolding(m_dialog->layout(), m_pickButton);
+        if (QLayoutItem *next = box ? box->itemAt(box->indexOf(m_pickButton) + 1) : nullptr)
+            m_pickNote = qobject_cast<QLabel *>(next->widget());
+    } else {
+        // Natively on Wayland Qt leaves it out: in its place, below the
+        // basic colours.
+        QList<QWidget *> grids;
+        for (QWidget *child : m_dialog->findChildren<QWidget *>()) {
+            if (child->inherits("QWellArray"))
+                grids.append(child);
+        }
+        QBoxLayout *box = grids.isEmpty() ? nullptr : boxHolding(m_dialog->layout(), grids.first());
+        if (!box)
+            return;
+        const int at = box->indexOf(grids.first()) + 1;
+        m_pickButton = new QPushButton(m_dialog);
+        box->insertWidget(at, m_pickButton);
+        QWidget::setTabOrder(grids.first(), m_pickButton);
+    }
+    if (!m_pickNote) {
+        m_pickNote = new QLabel(m_dialog);
+        if (QBoxLayout *box = boxHolding(m_dialog->layout(), m_pickButton))
+            box->insertWidget(box->indexOf(m_pickButton) + 1, m_pickNote);
+    }
+    m_pickButton->setObjectName(QStringLiteral("pickScreenColor"));
+    m_pickNote->setObjectName(QStringLiteral("pickScreenColorNote"));
+    QObject::connect(m_pickButton, &QPushButton::clicked, m_dialog, [this] { startScreenPick(); });
+    QObject::connect(m_picker, &ScreenColorPicker::picked, m_dialog, [this](const ScreenPick &pick) { screenPicked(pick); });
+    QObject::connect(m_picker, &ScreenColorPicker::availabilityChanged, m_dialog,
+                     [this] { showScreenPickAvailability(); });
+    // Whatever ends the dialog ends the desktop's picker with it.
+    QObject::connect(m_dialog, &QDialog::finished, m_picker, &ScreenColorPicker::cancel);
+}
+
+void QtColorChooser::startScreenPick()
+{
+    // The dialog's own window names it to the desktop where it can.
+    if (!m_picker->pick(portalParentWindow(windowSystem(), m_dialog->winId())))
+        return;
+    tellScreenPick(text("Click a colour on the screen\nPress Esc to cancel"));
+}
+
+void QtColorChooser::screenPicked(const ScreenPick &pick)
+{
+    switch (pick.outcome) {
+    case ScreenPick::Outcome::Picked:
+        // As Qt's own pick sets it: the colour square, the spin boxes and
+        // the HTML field follow, and a basic or custom colour of the same
+        // value is selected.
+        m_dialog->setCurrentColor(QColor(pick.color.red, pick.color.green, pick.color.blue));
+        tellScreenPick(NoNote);
+        return;
+    case ScreenPick::Outcome::Cancelled:
+        tellScreenPick(NoNote);
+        return;
+    case ScreenPick::Outcome::Failed:
+        tellScreenPick(text("The desktop could not\npick a colour"));
+        return;
+    }
+}
+
+void QtColorChooser::showScreenPickAvailability()
+{
+    const bool unavailable = m_picker->availability() == ScreenColorPicker::Availability::Unavailable;
+    m_pickButton->setEnabled(!unavailable);
+    m_pickButton->setToolTip(unavailable ? text("This desktop offers no screen pick: it needs xdg-desktop-portal and "
+                                                "the portal of the desktop (GNOME's, KDE's or the wlroots one)")
+                                         : QString());
+    if (unavailable)
+        tellScreenPick(text("This desktop cannot\npick from the screen"));
+}
+
+void QtColorChooser::tellScreenPick(const QString &note)
+{
+    if (m_pickNote)
+        m_pickNote->setText(note);
+}
 
 ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &customColors)
 {
@@ -68,10 +219,22 @@ ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &custom
         m_dialog = new QColorDialog(m_owner);
         m_dialog->setObjectName(QStringLiteral("colorDialog"));
         m_dialog->setOption(QColorDialog::DontUseNativeDialog);
+        if (m_picker)
+            takeOverScreenPick();
     }
     // Every pick opens as a new dialog would. Qt sets the title once, when
     // the dialog is made, and the language may have changed since.
     m_dialog->setWindowTitle(QColorDialog::tr("Select Color"));
+    if (m_pickButton) {
+        // Qt puts up its own button's text again when the language
+        // changes, not one of ours.
+        m_pickButton->setText(pickScreenColorText());
+        tellScreenPick(NoNote);
+        showScreenPickAvailability();
+        // Asked now, not at the start: the program touches the session bus
+        // only once a pick may need it, and the dialog never waits on it.
+        m_picker->findOut();
+    }
     moveCustomCursorHome(m_dialog);
     // Selects the colour among the basic ones and puts the focus there.
     m_dialog->setCurrentColor(toQColor(start));

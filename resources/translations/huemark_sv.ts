@@ -70,4 +70,29 @@
         <translation>Rad %1 av %2</translation>
     </message>
 </context>
+<context>
+    <name>huemark::QtColorChooser</name>
+    <message>
+        <source>Click a colour on the screen
+Press Esc to cancel</source>
+        <translation>Klicka på en färg på skärmen
+Tryck Esc för att avbryta</translation>
+    </message>
+    <message>
+        <source>The desktop could not
+pick a colour</source>
+        <translation>Skrivbordet kunde inte
+hämta någon färg</translation>
+    </message>
+    <message>
+        <source>This desktop cannot
+pick from the screen</source>
+        <translation>Det här skrivbordet kan inte
+hämta färg på skärmen</translation>
+    </message>
+    <message>
+        <source>This desktop offers no screen pick: it needs xdg-desktop-portal and the portal of the desktop (GNOME&apos;s, KDE&apos;s or the wlroots one)</source>
+        <translation>Det här skrivbordet kan inte hämta färg på skärmen: det behöver xdg-desktop-portal och skrivbordets egen portal (GNOME:s, KDE:s eller den för wlroots)</translation>
+    </message>
+</context>
 </TS>

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,30 @@ TEST_F(ProgramTest, ARightClickOnAnEntryOffersItsRgbFormToCopy)
     QStringList closed = before;
     closed.sort();
     EXPECT_TRUE(waitFor([&] { return shown() == closed; })) << shown().join(u' ').toStdString();
+}
+
+TEST_F(ProgramTest, PickScreenColorReadsThePixelUnderThePointer)
+{
+    // Qt's own pick, on an X server of its own: a known root colour, away
+    // from the windows, which open in the middle.
+    ASSERT_EQ(display.run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#336699")}).exitCode, 0)
+        << "xsetroot (Debian package x11-xserver-utils)";
+    const auto rootBack = qScopeGuard([&] { display.run(QStringLiteral("xsetroot"), {QStringLiteral("-def")}); });
+    auto program = startInEnglish(display, home);
+    const QString dialog = openColorDialog(*program);
+    ASSERT_FALSE(dialog.isEmpty());
+    enterColor(display, dialog, QStringLiteral("#123456"), false);
+
+    display.key({QStringLiteral("alt+p")});
+    display.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("3"), QStringLiteral("3")});
+    // While it picks, the dialog shows the colour under the pointer.
+    ASSERT_TRUE(waitFor([&] { return display.countPixels(dialog, qRgb(0x33, 0x66, 0x99)) > 0; }))
+        << "the dialog never showed the root's colour";
+    display.run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    // OK by Enter from the HTML field: the focus may be on the pick's
+    // button, which Enter would press.
+    display.key({QStringLiteral("alt+h"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return display.clipboard() == u"#336699"; })) << display.clipboard().toStdString();
 }
 
 TEST_F(ProgramTest, CancelLeavesTheClipboardAndTheStoreAlone)

@@ -104,7 +104,7 @@ contents)
     [ "$(field Maintainer)" = "The Huemark developers <huemark@example.org>" ] || fail "Maintainer: $(field Maintainer)"
     [ "$(field Section)" = graphics ] || fail "Section: $(field Section)"
     [ -n "$(field Homepage)" ] || fail "no Homepage"
-    [ "$(field Recommends)" = wl-clipboard ] || fail "Recommends: $(field Recommends)"
+    [ "$(field Recommends)" = "wl-clipboard, xdg-desktop-portal" ] || fail "Recommends: $(field Recommends)"
     [ "$(field Suggests)" = qt6-wayland ] || fail "Suggests: $(field Suggests)"
     depends=", $(field Depends),"
     # What Qt loads by name at run time, and what dpkg-shlibdeps found.

@@ -59,8 +59,8 @@ const char *platformName(Platform platform)
     return platform == Platform::Wayland ? "wayland" : "xcb";
 }
 
-Sway::Sway()
-    : m_uid(::geteuid() == 0 ? Nobody : ::getuid()), m_gid(::geteuid() == 0 ? Nobody : ::getgid())
+Sway::Sway(ScreenPicking picking)
+    : m_picking(picking), m_uid(::geteuid() == 0 ? Nobody : ::getuid()), m_gid(::geteuid() == 0 ? Nobody : ::getgid())
 {
     if (!m_dir.isValid()) {
         setError(QStringLiteral("no private folder"));
@@ -114,7 +114,15 @@ QString Sway::startDesktop()
         || !QFile::setPermissions(session, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return QStringLiteral("cannot write %1").arg(session);
     const QString config = m_dir.filePath(QStringLiteral("sway.conf"));
-    if (!writeFile(config, "xwayland enable\nexec " + QFile::encodeName(session) + '\n'))
+    QByteArray lines = "xwayland enable\nexec " + QFile::encodeName(session) + '\n';
+    if (m_picking != ScreenPicking::Unneeded) {
+        // A known colour to pick, kept in sight: sway would tile the first
+        // window over the whole output.
+        lines += "output * bg #" + QByteArray::number(PortalBackground, 16).rightJustified(6, '0') + " solid_color\n"
+                 "for_window [app_id=\".*\"] floating enable\n"
+                 "for_window [class=\".*\"] floating enable\n";
+    }
+    if (!writeFile(config, lines))
         return QStringLiteral("cannot write %1").arg(config);
 
     QProcessEnvironment environment;
@@ -150,7 +158,107 @@ QString Sway::startDesktop()
     m_swaySocket = QStringLiteral("%1/sway-ipc.%2.%3.sock").arg(runtimeFolder()).arg(m_uid).arg(m_sway->processId());
     if (m_waylandDisplay.isEmpty() || m_display.isEmpty() || !QFile::exists(m_swaySocket))
         return QStringLiteral("sway came up without a Wayland socket, XWayland or its IPC socket");
+    if (m_picking == ScreenPicking::Portal)
+        return startPortal();
     return {};
+}
+
+QString Sway::startPortal()
+{
+    // The wlroots portal runs "grim -g \"$(slurp -p)\"" through the shell,
+    // with the PATH it was started with. Headless sway has no pointer to
+    // click with, so a slurp of the test's own answers.
+    const QString stand = m_dir.filePath(QStringLiteral("stand-in"));
+    const QString slurp = stand + QStringLiteral("/slurp");
+    if (!writeFile(slurp, "#!/bin/sh\n"
+                          "echo >> \"$XDG_RUNTIME_DIR/slurp-calls\"\n"
+                          "answer=$(cat \"$XDG_RUNTIME_DIR/slurp-answer\" 2>/dev/null)\n"
+                          "if [ -z \"$answer\" ]; then echo 'selection cancelled' >&2; exit 1; fi\n"
+                          "printf '%s\\n' \"$answer\"\n")
+        || !QFile::setPermissions(slurp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                             | QFile::ExeOther))
+        return QStringLiteral("cannot write %1").arg(slurp);
+    // The wlroots portal will not start without a PipeWire daemon.
+    QProcessEnvironment environment = this->environment();
+    m_pipewire = start(QStringLiteral("pipewire"), {}, environment, m_dir.filePath(QStringLiteral("pipewire.log")));
+    if (m_pipewire->state() != QProcess::Running)
+        return QStringLiteral("cannot start pipewire (Debian package pipewire)");
+    // The portals start by D-Bus activation, with what the bus is told:
+    // the desktop whose backend to take, its display, the stand-in first.
+    const Result told = run(QStringLiteral("dbus-update-activation-environment"),
+                            {QStringLiteral("WAYLAND_DISPLAY=") + m_waylandDisplay,
+                             QStringLiteral("DISPLAY=") + m_display, QStringLiteral("XDG_CURRENT_DESKTOP=sway"),
+                             QStringLiteral("XDG_SESSION_TYPE=wayland"),
+                             QStringLiteral("PATH=") + stand + u':' + environment.value(QStringLiteral("PATH"))});
+    if (told.exitCode != 0)
+        return QStringLiteral("dbus-update-activation-environment (Debian package dbus-bin) failed: ") + told.err;
+    return {};
+}
+
+QByteArray Sway::grab(const QStringList &arguments) const
+{
+    QProcess grim;
+    prepare(grim, environment());
+    grim.setStandardInputFile(QProcess::nullDevice());
+    grim.start(QStringLiteral("grim"), QStringList(arguments) << QStringLiteral("-"));
+    if (!grim.waitForFinished(10000) || grim.exitStatus() != QProcess::NormalExit || grim.exitCode() != 0)
+        return {};
+    return grim.readAllStandardOutput();
+}
+
+bool Sway::screenshot(const QString &file) const
+{
+    const QByteArray png = grab({QStringLiteral("-t"), QStringLiteral("png")});
+    QFile out(file);
+    return !png.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(png) == png.size();
+}
+
+bool Sway::setSlurpAnswer(const QString &answer) const
+{
+    return writeFile(runtimeFolder() + QStringLiteral("/slurp-answer"), answer.toUtf8());
+}
+
+int Sway::slurpCalls() const
+{
+    QFile calls(runtimeFolder() + QStringLiteral("/slurp-calls"));
+    return calls.open(QIODevice::ReadOnly) ? int(calls.readAll().count('\n')) : 0;
+}
+
+namespace {
+
+// The pixels of a binary PPM as 0xRRGGBB: "P6", the width, the height and
+// the largest value, each ended by one white space, then three bytes a
+// pixel.
+QList<unsigned> ppmPixels(const QByteArray &image)
+{
+    qsizetype at = 0;
+    for (int field = 0; field < 4; ++field) {
+        while (at < image.size() && !QChar::isSpace(uchar(image[at])))
+            ++at;
+        ++at;
+    }
+    if (!image.startsWith("P6") || at > image.size())
+        return {};
+    QList<unsigned> pixels;
+    for (; at + 2 < image.size(); at += 3)
+        pixels.append((unsigned(uchar(image[at])) << 16) | (unsigned(uchar(image[at + 1])) << 8) | uchar(image[at + 2]));
+    return pixels;
+}
+
+} // namespace
+
+std::optional<unsigned> Sway::pixel(int x, int y) const
+{
+    const QList<unsigned> pixels = ppmPixels(grab({QStringLiteral("-g"), QStringLiteral("%1,%2 1x1").arg(x).arg(y),
+                                                   QStringLiteral("-t"), QStringLiteral("ppm")}));
+    if (pixels.size() != 1)
+        return std::nullopt;
+    return pixels.first();
+}
+
+qsizetype Sway::countPixels(unsigned color) const
+{
+    return ppmPixels(grab({QStringLiteral("-t"), QStringLiteral("ppm")})).count(color);
 }
 
 QString Sway::startSessionBus(const QProcessEnvironment &environment)
@@ -163,8 +271,31 @@ QString Sway::startSessionBus(const QProcessEnvironment &environment)
     prepare(*m_bus, environment);
     m_bus->setStandardInputFile(QProcess::nullDevice());
     m_bus->setStandardErrorFile(m_dir.filePath(QStringLiteral("session-bus.log")));
+    QString kind = QStringLiteral("--session");
+    if (m_picking == ScreenPicking::NoPortal) {
+        // A session bus that starts nothing: its only folder of services
+        // is an empty one of its own, not the system's, where the portal is.
+        const QString services = m_dir.filePath(QStringLiteral("no-services"));
+        const QString config = m_dir.filePath(QStringLiteral("session-bus.conf"));
+        if (!writeFile(services + QStringLiteral("/.keep"), {})
+            || !writeFile(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig>\n"
+                                  "  <type>session</type>\n"
+                                  "  <keep_umask/>\n"
+                                  "  <listen>unix:path=" + QFile::encodeName(runtimeFolder()) + "/bus</listen>\n"
+                                  "  <servicedir>" + QFile::encodeName(services) + "</servicedir>\n"
+                                  "  <policy context=\"default\">\n"
+                                  "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                                  "    <allow eavesdrop=\"true\"/>\n"
+                                  "    <allow own=\"*\"/>\n"
+                                  "  </policy>\n"
+                                  "</busconfig>\n"))
+            return QStringLiteral("cannot write %1").arg(config);
+        kind = QStringLiteral("--config-file=") + config;
+    }
     m_bus->start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                 {kind, QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
                   QStringLiteral("--address=unix:path=") + runtimeFolder() + QStringLiteral("/bus")});
     if (!m_bus->waitForStarted())
         return QStringLiteral("cannot start dbus-daemon (Debian package dbus-daemon): ") + m_bus->errorString();
@@ -419,11 +550,12 @@ QList<std::pair<pid_t, QString>> Sway::processes() const
 
 QStringList Sway::stop()
 {
-    if (!m_sway && !m_bus)
+    if (!m_sway && !m_bus && !m_pipewire)
         return {};
-    // The compositor first, then the bus, which what was started on it
-    // (the accessibility bus, say) leaves with.
-    for (std::unique_ptr<QProcess> *process : {&m_sway, &m_bus}) {
+    // PipeWire, which stays whatever else goes; the compositor, which the
+    // wlroots portal leaves with; then the bus, which what was started on
+    // it (the other portals, the accessibility bus) leaves with.
+    for (std::unique_ptr<QProcess> *process : {&m_pipewire, &m_sway, &m_bus}) {
         if (*process && (*process)->state() != QProcess::NotRunning) {
             (*process)->terminate();
             if (!(*process)->waitForFinished(10000)) {

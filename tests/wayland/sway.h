@@ -52,6 +52,19 @@ struct Input
 inline Input chord(const QString &keys) { return {Input::Kind::Chord, keys}; }
 inline Input text(const QString &value) { return {Input::Kind::Text, value}; }
 
+// What the desktop offers for picking a colour off the screen.
+enum class ScreenPicking {
+    Unneeded, // nothing of it: the desktop the other tests need
+    // The desktop portal with the wlroots backend (grim, PipeWire), a
+    // background of PortalBackground, floating windows that leave it in
+    // sight, and a stand-in slurp that answers as setSlurpAnswer() says.
+    Portal,
+    // The same desktop with a session bus that starts no portal.
+    NoPortal,
+};
+// The background's colour, 0xRRGGBB.
+constexpr unsigned PortalBackground = 0x336699;
+
 struct Result
 {
     int exitCode = -1; // -1: did not end normally in time
@@ -63,7 +76,7 @@ class Sway
 {
 public:
     // The desktop is up when ok() says so; error() tells why not.
-    Sway();
+    explicit Sway(ScreenPicking picking = ScreenPicking::Unneeded);
     ~Sway();
     Sway(const Sway &) = delete;
     Sway &operator=(const Sway &) = delete;
@@ -118,6 +131,20 @@ public:
     // Another program taking the clipboard.
     bool copy(const QString &text) const;
 
+    // What the stand-in slurp prints, as a click would choose: a point
+    // ("X,Y 1x1"); nothing makes it fail as a cancelled pick does.
+    bool setSlurpAnswer(const QString &answer) const;
+    // How many times the stand-in slurp was asked.
+    int slurpCalls() const;
+    // The compositor's pixel there, read with grim; nothing when it
+    // cannot be read.
+    std::optional<unsigned> pixel(int x, int y) const;
+    // How many pixels of the whole output have this colour, 0xRRGGBB.
+    qsizetype countPixels(unsigned color) const;
+
+    // The whole output as a PNG file, read with grim.
+    bool screenshot(const QString &file) const;
+
     // The processes that carry this desktop's runtime folder, sway
     // included, by process id and name.
     QList<std::pair<pid_t, QString>> processes() const;
@@ -131,11 +158,16 @@ private:
     void setError(const QString &error);
     QString startDesktop();
     QString startSessionBus(const QProcessEnvironment &environment);
+    QString startPortal();
+    // What grim writes of the output, as these arguments ask.
+    QByteArray grab(const QStringList &arguments) const;
     void prepare(QProcess &process, const QProcessEnvironment &environment) const;
 
     QTemporaryDir m_dir;
     QString m_error;
+    ScreenPicking m_picking;
     std::unique_ptr<QProcess> m_bus;
+    std::unique_ptr<QProcess> m_pipewire;
     QString m_busAddress;
     std::unique_ptr<QProcess> m_sway;
     QString m_waylandDisplay;

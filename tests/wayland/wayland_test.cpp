@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,8 @@ private:
 class WaylandTest : public ::testing::Test
 {
 protected:
+    explicit WaylandTest(ScreenPicking picking = ScreenPicking::Unneeded) : sway(picking) {}
+
     void SetUp() override { ASSERT_TRUE(sway.ok()) << sway.error().toStdString(); }
 
     void TearDown() override
@@ -133,6 +136,31 @@ protected:
         sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(html),
                              chord(QStringLiteral("Return"))});
         EXPECT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
+    }
+
+    // Run! in English; the dialog has the focus.
+    View openDialog(Program &program, Platform platform)
+    {
+        const View window = program.window();
+        if (!window.valid() || !sway.focus(window))
+            return {};
+        sway.send(platform, {chord(QStringLiteral("alt+r"))});
+        const View dialog = program.window(DialogTitle);
+        if (!dialog.valid() || !sway.focus(dialog))
+            return {};
+        return dialog;
+    }
+
+    // A picture of the whole output in $HUEMARK_SCREENSHOTS, when set, for
+    // a person to look at.
+    void keepScreenshot(const QString &name, Platform platform) const
+    {
+        const QString folder = qEnvironmentVariable("HUEMARK_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        // Time for the window to be drawn after its last change.
+        QThread::msleep(500);
+        sway.screenshot(QStringLiteral("%1/%2-%3.png").arg(folder, name, QString::fromLatin1(platformName(platform))));
     }
 
     void exitThroughTheMenu(Program &program, Platform platform)
@@ -213,6 +241,109 @@ TEST_P(PickTest, ClosingTheWindowHandsTheCodeOverAsExitDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, PickTest, ::testing::Values(Platform::Wayland, Platform::XWayland),
+                         [](const auto &info) { return std::string(platformName(info.param)); });
+
+// A point of the background, clear of the windows, which float in the
+// middle of the output, and how slurp names it.
+constexpr int BackgroundX = 10, BackgroundY = 10;
+const QString BackgroundPoint = QStringLiteral("%1,%2 1x1").arg(BackgroundX).arg(BackgroundY);
+
+QString pasted(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("(nothing)"));
+}
+
+// Pick Screen Color through the desktop portal, which asks the stand-in
+// slurp for a point and grim for its colour.
+class PortalPickTest : public WaylandTest, public ::testing::WithParamInterface<Platform>
+{
+protected:
+    PortalPickTest() : WaylandTest(ScreenPicking::Portal) {}
+
+    static constexpr unsigned Typed = 0x123456;
+
+    // A colour typed in, then Pick Screen Color (Alt+P), until the portal
+    // has asked for the point and read it and the dialog no longer shows
+    // the typed colour when the pick brings one; then OK, by Enter from the
+    // HTML field (the focus is on the pick's button, which Enter would
+    // press).
+    void pickFromTheScreen(Program &program, Platform platform, bool bringsAColour)
+    {
+        const int before = sway.slurpCalls();
+        const View dialog = openDialog(program, platform);
+        ASSERT_TRUE(dialog.valid()) << "no colour dialog";
+        if (before == 0)
+            keepScreenshot(QStringLiteral("screen-pick"), platform);
+        sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#123456"))});
+        ASSERT_TRUE(waitFor([&] { return sway.countPixels(Typed) > 0; })) << "the typed colour never showed";
+        sway.send(platform, {chord(QStringLiteral("alt+p"))});
+        ASSERT_TRUE(waitFor([&] { return sway.slurpCalls() > before && running(QStringLiteral("grim")).isEmpty(); }))
+            << "the portal never asked for a point\n" << program.log().toStdString();
+        if (bringsAColour)
+            EXPECT_TRUE(waitFor([&] { return sway.countPixels(Typed) == 0; })) << "the dialog kept the typed colour";
+        else // nothing to wait for: a moment for a wrong answer to show
+            QThread::msleep(300);
+        sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("Return"))});
+        EXPECT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
+    }
+};
+
+TEST_P(PortalPickTest, OkGivesTheCodeOfTheColourUnderThePointAndACancelledPickKeepsTheDialogs)
+{
+    const Platform platform = GetParam();
+    ASSERT_EQ(sway.pixel(BackgroundX, BackgroundY), PortalBackground) << "the background is not in sight at the point";
+    ASSERT_TRUE(sway.setSlurpAnswer(BackgroundPoint));
+    Program &program = startProgram(platform);
+    ASSERT_TRUE(program.window().valid()) << program.log().toStdString();
+
+    pickFromTheScreen(program, platform, true);
+    EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#336699"; })) << pasted(sway.paste()).toStdString();
+
+    // Escape in slurp: it prints nothing and fails.
+    ASSERT_TRUE(sway.setSlurpAnswer({}));
+    pickFromTheScreen(program, platform, false);
+    EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#123456"; })) << pasted(sway.paste()).toStdString();
+    EXPECT_EQ(sway.slurpCalls(), 2);
+
+    exitThroughTheMenu(program, platform);
+    EXPECT_TRUE(program.endsWith(0)) << program.log().toStdString();
+    EXPECT_EQ(program.messages(), QStringList()) << "it said something";
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, PortalPickTest, ::testing::Values(Platform::Wayland, Platform::XWayland),
+                         [](const auto &info) { return std::string(platformName(info.param)); });
+
+// The same desktop without a portal: the pick is not offered, and the
+// dialog's other controls still give a colour.
+class NoPortalTest : public WaylandTest, public ::testing::WithParamInterface<Platform>
+{
+protected:
+    NoPortalTest() : WaylandTest(ScreenPicking::NoPortal) {}
+};
+
+TEST_P(NoPortalTest, PickScreenColorDoesNothingAndTheTypedColourStands)
+{
+    const Platform platform = GetParam();
+    Program &program = startProgram(platform);
+    const View dialog = openDialog(program, platform);
+    ASSERT_TRUE(dialog.valid()) << "no colour dialog\n" << program.log().toStdString();
+    sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("ctrl+a")), text(QStringLiteral("#00ff80"))});
+    ASSERT_TRUE(waitFor([&] { return sway.countPixels(0x00FF80) > 0; })) << "the typed colour never showed";
+    sway.send(platform, {chord(QStringLiteral("alt+p"))});
+    keepScreenshot(QStringLiteral("no-screen-pick"), platform);
+    // Nothing to wait for: a moment for a pick to show what it read.
+    QThread::msleep(300);
+    EXPECT_GT(sway.countPixels(0x00FF80), 0) << "the typed colour went";
+    sway.send(platform, {chord(QStringLiteral("alt+h")), chord(QStringLiteral("Return"))});
+    ASSERT_TRUE(waitFor([&] { return !sway.view(dialog.id); })) << "the dialog stayed open";
+    EXPECT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; })) << pasted(sway.paste()).toStdString();
+
+    exitThroughTheMenu(program, platform);
+    EXPECT_TRUE(program.endsWith(0)) << program.log().toStdString();
+    EXPECT_EQ(program.messages(), QStringList()) << "it said something";
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, NoPortalTest, ::testing::Values(Platform::Wayland, Platform::XWayland),
                          [](const auto &info) { return std::string(platformName(info.param)); });
 
 // Which platform a copy takes when nobody names one, and when someone does.

@@ -1,12 +1,19 @@
 #include "main_window/qt_color_chooser.h"
 
+#include "language/qt_translations.h"
+#include "main_window/screen_pick.h"
+#include "settings/program_state.h"
+
 #include "support/value_printers.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QSettings>
 #include <QStandardPaths>
@@ -215,6 +222,228 @@ INSTANTIATE_TEST_SUITE_P(
                                       QTest::keyClick(custom, Qt::Key_Down);
                                   }}),
     [](const auto &info) { return info.param.name; });
+
+// The desktop's screen pick as the test answers it.
+class FakeScreenPicker final : public ScreenColorPicker
+{
+public:
+    void findOut() override { ++asked; }
+    bool pick(const QString &parentWindow) override
+    {
+        if (m_picking || availability() == Availability::Unavailable)
+            return false;
+        m_picking = true;
+        parents.append(parentWindow);
+        return true;
+    }
+    void cancel() override
+    {
+        if (m_picking)
+            ++cancelled;
+        m_picking = false;
+    }
+    bool picking() const override { return m_picking; }
+
+    void answer(Availability availability) { setAvailability(availability); }
+    void finish(const ScreenPick &pick)
+    {
+        m_picking = false;
+        emit picked(pick);
+    }
+
+    int asked = 0;
+    int cancelled = 0;
+    QStringList parents;
+
+private:
+    bool m_picking = false;
+};
+
+QPushButton *pickButton(QColorDialog *dialog)
+{
+    return dialog->findChild<QPushButton *>(QStringLiteral("pickScreenColor"));
+}
+
+QString pickNote(QColorDialog *dialog)
+{
+    auto *note = dialog->findChild<QLabel *>(QStringLiteral("pickScreenColorNote"));
+    return note ? note->text() : QStringLiteral("(no note)");
+}
+
+// The red, green and blue spin boxes and the HTML field, as the user reads
+// them.
+struct ShownColor
+{
+    QList<int> spinBoxes;
+    QString html;
+};
+
+ShownColor shownColor(QColorDialog *dialog)
+{
+    ShownColor shown;
+    for (QSpinBox *box : dialog->findChildren<QSpinBox *>())
+        shown.spinBoxes.append(box->value());
+    // The one line of its own; the spin boxes have theirs inside.
+    for (QLineEdit *line : dialog->findChildren<QLineEdit *>()) {
+        if (!qobject_cast<QAbstractSpinBox *>(line->parentWidget()))
+            shown.html = line->text();
+    }
+    return shown;
+}
+
+class ScreenPickTest : public ::testing::Test
+{
+protected:
+    QWidget owner;
+    FakeScreenPicker picker;
+    QtColorChooser chooser{&owner, &picker};
+};
+
+TEST_F(ScreenPickTest, TheDesktopsColourBecomesTheDialogsAsQtsOwnPickWouldSetIt)
+{
+    picker.answer(ScreenColorPicker::Availability::Available);
+    ShownColor shown, expected;
+    QString noteWhilePicking;
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+        ASSERT_NE(pickButton(dialog), nullptr);
+        EXPECT_EQ(pickButton(dialog)->text(), u"&Pick Screen Color");
+        EXPECT_TRUE(pickButton(dialog)->isEnabled());
+        // What the same colour typed in shows, to compare with.
+        dialog->setCurrentColor(QColor(0x33, 0x66, 0x99));
+        expected = shownColor(dialog);
+        dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
+
+        pickButton(dialog)->click();
+        noteWhilePicking = pickNote(dialog);
+        picker.finish({ScreenPick::Outcome::Picked, Rgb{0x33, 0x66, 0x99}});
+        shown = shownColor(dialog);
+        dialog->accept();
+    });
+
+    const ColorChoice choice = chooser.choose(Rgb{}, white());
+    ASSERT_EQ(answer.answers(), 1);
+    EXPECT_EQ(choice.color, (Rgb{0x33, 0x66, 0x99}));
+    EXPECT_EQ(shown.html, u"#336699");
+    ASSERT_FALSE(expected.spinBoxes.isEmpty());
+    EXPECT_EQ(shown.spinBoxes, expected.spinBoxes);
+    EXPECT_EQ(noteWhilePicking, u"Click a colour on the screen\nPress Esc to cancel");
+    // Offscreen there is no window system to name the dialog in.
+    EXPECT_EQ(picker.parents, QStringList{QString()});
+}
+
+// A pick that brings no colour leaves the dialog's as it was, and the
+// dialog usable for another.
+struct NoColour
+{
+    const char *name;
+    ScreenPick::Outcome outcome;
+    const char16_t *note;
+};
+
+void PrintTo(const NoColour &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class NoColourTest : public ScreenPickTest, public ::testing::WithParamInterface<NoColour>
+{
+};
+
+TEST_P(NoColourTest, KeepsTheDialogsColour)
+{
+    picker.answer(ScreenColorPicker::Availability::Available);
+    QString note;
+    bool enabledAfter = false;
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+        dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
+        pickButton(dialog)->click();
+        picker.finish({GetParam().outcome, Rgb{0xFF, 0xFF, 0xFF}});
+        note = pickNote(dialog);
+        enabledAfter = pickButton(dialog)->isEnabled();
+        dialog->accept();
+    });
+
+    EXPECT_EQ(chooser.choose(Rgb{}, white()).color, (Rgb{0x10, 0x20, 0x30}));
+    EXPECT_EQ(note, QStringView(GetParam().note));
+    EXPECT_TRUE(enabledAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NoColourTest,
+                         ::testing::Values(NoColour{"cancelled", ScreenPick::Outcome::Cancelled, u"\n"},
+                                           NoColour{"failed", ScreenPick::Outcome::Failed,
+                                                    u"The desktop could not\npick a colour"}),
+                         [](const auto &info) { return info.param.name; });
+
+TEST_F(ScreenPickTest, TheDesktopIsAskedWhenTheDialogOpensAndNeverBefore)
+{
+    EXPECT_EQ(picker.asked, 0);
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) { dialog->reject(); });
+    chooser.choose(Rgb{}, white());
+    EXPECT_EQ(picker.asked, 1);
+}
+
+TEST_F(ScreenPickTest, ClosingTheDialogEndsTheDesktopsPicker)
+{
+    picker.answer(ScreenColorPicker::Availability::Available);
+    for (const bool confirm : {false, true}) {
+        const int before = picker.cancelled;
+        ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+            pickButton(dialog)->click();
+            confirm ? dialog->accept() : dialog->reject();
+        });
+        chooser.choose(Rgb{}, white());
+        EXPECT_EQ(picker.cancelled, before + 1) << (confirm ? "OK" : "Cancel");
+        EXPECT_FALSE(picker.picking());
+    }
+}
+
+TEST_F(ScreenPickTest, WithoutTheDesktopsPickTheButtonIsDisabledAndSaysWhy)
+{
+    QString tooltip, note;
+    bool enabledWhileAsking = false, enabled = true;
+    QColor afterPress;
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+        // Until the desktop answers, a press waits for it.
+        enabledWhileAsking = pickButton(dialog)->isEnabled();
+        picker.answer(ScreenColorPicker::Availability::Unavailable);
+        enabled = pickButton(dialog)->isEnabled();
+        tooltip = pickButton(dialog)->toolTip();
+        note = pickNote(dialog);
+        dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
+        // Never Qt's own pick, which would read black off XWayland.
+        pickButton(dialog)->click();
+        afterPress = dialog->currentColor();
+        dialog->accept();
+    });
+
+    EXPECT_EQ(chooser.choose(Rgb{}, white()).color, (Rgb{0x10, 0x20, 0x30}));
+    EXPECT_TRUE(enabledWhileAsking);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(tooltip.contains(u"xdg-desktop-portal")) << tooltip.toStdString();
+    EXPECT_EQ(note, u"This desktop cannot\npick from the screen");
+    EXPECT_EQ(afterPress, QColor(0x10, 0x20, 0x30));
+    EXPECT_TRUE(picker.parents.isEmpty());
+}
+
+TEST_F(ScreenPickTest, SaysWhyInTheInterfacesLanguage)
+{
+    QtTranslations translations;
+    translations.apply(Language::Swedish);
+    picker.answer(ScreenColorPicker::Availability::Unavailable);
+    QString text, tooltip, note;
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+        text = pickButton(dialog)->text();
+        tooltip = pickButton(dialog)->toolTip();
+        note = pickNote(dialog);
+        dialog->reject();
+    });
+    chooser.choose(Rgb{}, white());
+    translations.apply(Language::English);
+
+    EXPECT_EQ(text, u"Hämta färg &på skärmen");
+    EXPECT_TRUE(tooltip.startsWith(u"Det här skrivbordet")) << tooltip.toStdString();
+    EXPECT_TRUE(note.startsWith(u"Det här skrivbordet")) << note.toStdString();
+}
 
 } // namespace
 } // namespace huemark
