@@ -9,6 +9,7 @@
 #include "placement/about_box.h"
 #include "placement/center_form.h"
 #include "placement/set_on_top.h"
+#include "platform/menu_style.h"
 #include "platform/terminator.h"
 #include "platform/twips.h"
 #include "platform/windowing.h"
@@ -98,6 +99,7 @@ void MainWindow::buildMenus()
 
     // Screen readers name an open menu by its item's caption.
     for (QMenu *menu : {arkiv, alternativ, sprak, help}) {
+        keepCheckBoxesVisible(menu);
         const auto name = [menu] { menu->setAccessibleName(withoutAccessKey(menu->title())); };
         name();
         connect(menu->menuAction(), &QAction::changed, menu, name);
