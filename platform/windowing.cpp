@@ -3,8 +3,11 @@
 #include "platform/x11.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace huemark {
 
@@ -19,6 +22,28 @@ QIcon iconResource(const QString &name)
 QPixmap bitmapResource(const QString &name)
 {
     return QPixmap(QStringLiteral(":/bitmaps/%1.xpm").arg(name));
+}
+
+namespace {
+
+constexpr qreal DesignedPoints = 9;
+
+QFont designedFont(QFont font)
+{
+    font.setPointSizeF(DesignedPoints);
+    return font;
+}
+
+} // namespace
+
+qreal fontGrowth(const QFont &font)
+{
+    return std::max<qreal>(1, font.pointSizeF() / DesignedPoints);
+}
+
+int lineGrowth(const QFont &font)
+{
+    return std::max(0, QFontMetrics(font).height() - QFontMetrics(designedFont(font)).height());
 }
 
 void bringToFront(QWidget *window)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 
@@ -10,6 +11,12 @@ namespace huemark {
 // Resources by name: "icon1" holds 32 x 32 and 16 x 16 images.
 QIcon iconResource(const QString &name);
 QPixmap bitmapResource(const QString &name);
+
+// The windows were laid out for Debian's own desktop font, 9 point: with a
+// larger one, their texts need more room. How many times larger the font
+// is (1 at 9 point or less), and how many pixels taller its lines are.
+qreal fontGrowth(const QFont &font);
+int lineGrowth(const QFont &font);
 
 // Brings the visible top-level window with that title to the front, or, when
 // the program shows none, the window it shows instead (a dialog before the
