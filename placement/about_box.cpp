@@ -119,9 +119,10 @@ void AboutBox::Form_Load(const VersionInfo &version)
 
 void AboutBox::fitTexts()
 {
-    // A word wider than its label (a larger font) widens the box and every
-    // text with it, as does an OK text wider than its button.
-    int wider = 0;
+    // A larger font than designed widens the box and its texts in step, so
+    // that they break into lines as they were laid out to; and so does a
+    // word wider than its label. The button grows to its text.
+    int wider = qRound(Label3->width() * (fontGrowth(font()) - 1));
     for (QLabel *label : {Label3, Label4, Label5, Label6, lblCopyright}) {
         const QFontMetrics metrics(label->font());
         for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts))
