@@ -97,14 +97,13 @@ QSize AboutBox::designedClientSize()
 void AboutBox::Form_Load(const VersionInfo &version)
 {
     const QIcon icon = m_mainWindow ? m_mainWindow->windowIcon() : QIcon();
-    // The icon at its own size: the largest image it has.
-    const QList<QSize> sizes = icon.availableSizes();
-    const QSize own = sizes.isEmpty() ? QSize() : *std::max_element(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
-        return a.width() * a.height() < b.width() * b.height();
-    });
-    imgAppIcon->setPixmap(icon.pixmap(own));
-    if (!own.isEmpty())
+    // The icon at 32 pixels, the size it was drawn for, from its image for
+    // the screen's pixels (64 of them on a screen scaled by 2).
+    if (!icon.isNull()) {
+        const QSize own(32, 32);
+        imgAppIcon->setPixmap(icon.pixmap(own, devicePixelRatioF()));
         imgAppIcon->resize(own);
+    }
     imgAppIcon->setAccessibleName(version.productName);
 
     Label3->setText(version.productName);

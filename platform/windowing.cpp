@@ -14,8 +14,8 @@ namespace huemark {
 QIcon iconResource(const QString &name)
 {
     QIcon icon;
-    for (const int size : {32, 16})
-        icon.addFile(QStringLiteral(":/icons/%1_%2.xpm").arg(name).arg(size), QSize(size, size));
+    for (const int size : {16, 22, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/%1_%2.png").arg(name).arg(size), QSize(size, size));
     return icon;
 }
 

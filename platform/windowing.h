@@ -8,7 +8,8 @@ class QWidget;
 
 namespace huemark {
 
-// Resources by name: "icon1" holds 32 x 32 and 16 x 16 images.
+// Resources by name: "icon1", the program's icon, holds images of 16 to 64
+// pixels, drawn from the one SVG.
 QIcon iconResource(const QString &name);
 QPixmap bitmapResource(const QString &name);
 

@@ -6,6 +6,7 @@
 #include "placement/about_box.h"
 #include "platform/twips.h"
 #include "platform/version_info.h"
+#include "platform/windowing.h"
 #include "settings/program_state.h"
 #include "support/fake_window_stacking.h"
 #include "support/qt_printers.h"
@@ -91,7 +92,7 @@ TEST_P(LargeFontTest, TheLanguageDialogShowsItsLanguagesAndOkWhole)
 TEST_P(LargeFontTest, TheAboutBoxShowsEveryTextWholeInItsSizes)
 {
     QWidget owner;
-    owner.setWindowIcon(QIcon(QStringLiteral(":/icons/icon1_32.xpm")));
+    owner.setWindowIcon(iconResource(QStringLiteral("icon1")));
     ProgramState state{Language::English, false};
     FakeWindowStacking stacking;
     AboutBox box(state, VersionInfo::ofProgram(), stacking, &owner);

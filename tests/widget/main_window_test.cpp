@@ -71,9 +71,21 @@ TEST_F(MainWindowTest, PlacesTheListAndThePicture)
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->geometry(), QRect(88, 0, 81, 65));
     EXPECT_EQ(picture->pixmap().size(), QSize(81, 61));
-    const QList<QSize> iconSizes = window.windowIcon().availableSizes();
-    EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
+}
+
+// One icon everywhere: the window's, at each size a window manager asks
+// for, is the package's, drawn from the same SVG.
+TEST_F(MainWindowTest, TheWindowIconIsThePackagesIconAtEverySize)
+{
+    const QIcon icon = window.windowIcon();
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        const QImage drawn(QStringLiteral(HUEMARK_ICON_DIR "/%1x%1/org.huemark.Huemark.png").arg(size));
+        ASSERT_FALSE(drawn.isNull()) << size;
+        EXPECT_EQ(icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << size;
+    }
 }
 
 TEST_F(MainWindowTest, TheListHasTheFocusAndThePictureComesNext)
