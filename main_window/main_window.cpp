@@ -191,7 +191,7 @@ void MainWindow::load()
         SetOnTop(m_services.stacking, this, true);
     }
     Language_Change();
-    Picture1->setPixmap(bitmapResource(QStringLiteral("fireworks")));
+    Picture1->setPixmap(bitmapResource(QStringLiteral("fireworks"), devicePixelRatioF()));
     m_menuRows->layoutFor(clientSize().width());
     fitToMenu();
 }

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace huemark {
 
@@ -19,9 +22,43 @@ QIcon iconResource(const QString &name)
     return icon;
 }
 
-QPixmap bitmapResource(const QString &name)
+QPixmap bitmapResource(const QString &name, qreal pixelRatio)
 {
-    return QPixmap(QStringLiteral(":/bitmaps/%1.xpm").arg(name));
+    const QImage bitmap(QStringLiteral(":/bitmaps/%1.xpm").arg(name));
+    if (pixelRatio <= 1 || bitmap.isNull())
+        return QPixmap::fromImage(bitmap);
+    return drawnAsDots(bitmap, pixelRatio);
+}
+
+QPixmap drawnAsDots(const QImage &bitmap, qreal pixelRatio)
+{
+    // Its background is the colour of its corner.
+    const QColor background = bitmap.pixelColor(0, 0);
+    QPixmap drawing(bitmap.size() * pixelRatio);
+    drawing.setDevicePixelRatio(pixelRatio);
+    drawing.fill(background);
+    QPainter painter(&drawing);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // Each dot a circle through its pixel's corners, a round edge about
+    // it; then each pixel's own square again on top, so that a dot never
+    // covers its neighbour's place and every pixel keeps its colour where
+    // the bitmap has it.
+    for (const bool round : {true, false}) {
+        for (int y = 0; y < bitmap.height(); ++y) {
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const QColor color = bitmap.pixelColor(x, y);
+                if (color == background)
+                    continue;
+                painter.setBrush(color);
+                if (round)
+                    painter.drawEllipse(QPointF(x + 0.5, y + 0.5), M_SQRT1_2, M_SQRT1_2);
+                else
+                    painter.drawRect(QRectF(x, y, 1, 1));
+            }
+        }
+    }
+    return drawing;
 }
 
 namespace {

@@ -71,6 +71,9 @@ TEST_F(MainWindowTest, PlacesTheListAndThePicture)
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->geometry(), QRect(88, 0, 81, 65));
     EXPECT_EQ(picture->pixmap().size(), QSize(81, 61));
+    // One pixel to a pixel, it is the bitmap as it is.
+    EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              QImage(QStringLiteral(":/bitmaps/fireworks.xpm")).convertToFormat(QImage::Format_RGB32));
 }
 
 // One icon everywhere: the window's, at each size a window manager asks
