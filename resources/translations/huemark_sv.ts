@@ -19,6 +19,10 @@
         <source>A decorative picture of two firework bursts</source>
         <translation>En dekorativ bild av två exploderande fyrverkerier</translation>
     </message>
+    <message>
+        <source>Notices</source>
+        <translation>Meddelanden</translation>
+    </message>
 </context>
 <context>
     <name>huemark::MenuRows</name>
