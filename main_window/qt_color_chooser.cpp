@@ -47,6 +47,58 @@ void moveCustomCursorHome(QColorDialog *dialog)
     sendKeys(custom, Qt::Key_Up, 2);
 }
 
+QString text(const char *source)
+{
+    return QCoreApplication::translate("huemark::QtColorChooser", source);
+}
+
+// A caption as it is read: without the access key's mark.
+QString withoutAccessKey(QString caption)
+{
+    return caption.remove(u'&');
+}
+
+QList<QWidget *> partsOfKind(QColorDialog *dialog, const char *className)
+{
+    QList<QWidget *> parts;
+    for (QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (child->inherits(className))
+            parts.append(child);
+    }
+    return parts;
+}
+
+void name(QWidget *part, const QString &name, const QString &description)
+{
+    part->setAccessibleName(name);
+    part->setAccessibleDescription(description);
+}
+
+// Qt's dialog names its buttons and fields, by their labels, but not the
+// parts it draws itself: they get names and descriptions here, in the
+// language of its labels, which follow the interface's. The grids take
+// the names of the labels above them.
+void nameTheDrawnParts(QColorDialog *dialog)
+{
+    for (QWidget *square : partsOfKind(dialog, "QColorPicker"))
+        name(square, text("Hue and saturation"),
+             text("Left to right the hue, bottom to top the saturation; the mouse chooses here, the fields beside "
+                  "it take the same colour typed"));
+    for (QWidget *slider : partsOfKind(dialog, "QColorLuminancePicker"))
+        name(slider, text("Brightness"),
+             text("Top the brightest, bottom black; the mouse chooses here, the field %1 takes it typed")
+                 .arg(withoutAccessKey(QColorDialog::tr("&Val:")).remove(u':')));
+    for (QWidget *preview : partsOfKind(dialog, "QColorShowLabel"))
+        name(preview, text("Chosen colour"), QString());
+    const QList<QWidget *> grids = partsOfKind(dialog, "QWellArray");
+    if (grids.size() == 2) {
+        name(grids[0], withoutAccessKey(QColorDialog::tr("&Basic colors")),
+             text("48 colours in 6 rows of 8; the arrow keys move, Space chooses"));
+        name(grids[1], withoutAccessKey(QColorDialog::tr("&Custom colors")),
+             text("16 colours of your own in 2 rows of 8; the arrow keys move, Space chooses"));
+    }
+}
+
 } // namespace
 
 QtColorChooser::QtColorChooser(QWidget *owner) : m_owner(owner) {}
@@ -72,6 +124,7 @@ ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &custom
     // Every pick opens as a new dialog would. Qt sets the title once, when
     // the dialog is made, and the language may have changed since.
     m_dialog->setWindowTitle(QColorDialog::tr("Select Color"));
+    nameTheDrawnParts(m_dialog);
     moveCustomCursorHome(m_dialog);
     // Selects the colour among the basic ones and puts the focus there.
     m_dialog->setCurrentColor(toQColor(start));
