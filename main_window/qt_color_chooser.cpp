@@ -1,8 +1,15 @@
 #include "main_window/qt_color_chooser.h"
 
+#include "main_window/color_notation.h"
+#include "platform/announcer.h"
+
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
+
+#include <utility>
 
 namespace huemark {
 
@@ -99,6 +106,69 @@ void nameTheDrawnParts(QColorDialog *dialog)
     }
 }
 
+// Qt's colour grids tell nobody which swatch has the cursor: they keep it
+// to themselves and draw it. They do signal each move, and the dialog
+// says which colour each swatch holds, so a screen reader is told the
+// swatch's colour and place as the cursor comes to it, and as the grid
+// takes the focus.
+class SwatchReader final : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Grid { Basic, Custom };
+
+    SwatchReader(QWidget *grid, Grid kind, Announcer &announcer)
+        : QObject(grid), m_grid(grid), m_kind(kind), m_announcer(announcer)
+    {
+        const QMetaObject *meta = grid->metaObject();
+        const int moved = meta->indexOfSignal("currentChanged(int,int)");
+        if (moved >= 0)
+            QObject::connect(grid, meta->method(moved), this, metaObject()->method(metaObject()->indexOfSlot("moved(int,int)")));
+        grid->installEventFilter(this);
+    }
+
+private slots:
+    void moved(int row, int column)
+    {
+        m_row = row;
+        m_column = column;
+        if (m_grid->hasFocus())
+            say();
+    }
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid && event->type() == QEvent::FocusIn)
+            say();
+        // Coming back to the grid, the swatch is said again.
+        if (watched == m_grid && event->type() == QEvent::FocusOut)
+            m_said = {-1, -1};
+        return QObject::eventFilter(watched, event);
+    }
+
+    void say()
+    {
+        // Once for each swatch the cursor comes to: the grid tells of the
+        // same place again as it takes the focus.
+        if (m_said == std::pair{m_row, m_column})
+            return;
+        m_said = {m_row, m_column};
+        const int rows = m_kind == Grid::Basic ? 6 : 2;
+        // The grids hold their colours column by column.
+        const int index = m_column * rows + m_row;
+        const QColor color = m_kind == Grid::Basic ? QColorDialog::standardColor(index) : QColorDialog::customColor(index);
+        m_announcer.say(text("%1, row %2, column %3").arg(colorCode(toRgb(color))).arg(m_row + 1).arg(m_column + 1));
+    }
+
+    QWidget *m_grid;
+    const Grid m_kind;
+    Announcer &m_announcer;
+    int m_row = 0;
+    int m_column = 0;
+    std::pair<int, int> m_said{-1, -1};
+};
+
 } // namespace
 
 QtColorChooser::QtColorChooser(QWidget *owner) : m_owner(owner) {}
@@ -120,6 +190,13 @@ ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &custom
         m_dialog = new QColorDialog(m_owner);
         m_dialog->setObjectName(QStringLiteral("colorDialog"));
         m_dialog->setOption(QColorDialog::DontUseNativeDialog);
+        auto *announcer = new Announcer(m_dialog);
+        announcer->setAccessibleName(text("Swatches"));
+        const QList<QWidget *> grids = partsOfKind(m_dialog, "QWellArray");
+        if (grids.size() == 2) {
+            new SwatchReader(grids[0], SwatchReader::Grid::Basic, *announcer);
+            new SwatchReader(grids[1], SwatchReader::Grid::Custom, *announcer);
+        }
     }
     // Every pick opens as a new dialog would. Qt sets the title once, when
     // the dialog is made, and the language may have changed since.
@@ -139,3 +216,5 @@ ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &custom
 }
 
 } // namespace huemark
+
+#include "qt_color_chooser.moc"

@@ -27,6 +27,14 @@
 <context>
     <name>huemark::QtColorChooser</name>
     <message>
+        <source>%1, row %2, column %3</source>
+        <translation>%1, rad %2, kolumn %3</translation>
+    </message>
+    <message>
+        <source>Swatches</source>
+        <translation>Färgrutor</translation>
+    </message>
+    <message>
         <source>Hue and saturation</source>
         <translation>Nyans och mättnad</translation>
     </message>

@@ -8,11 +8,14 @@
 #include "main_window/history_model.h"
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
+#include "main_window/color_notation.h"
+#include "main_window/qt_color_chooser.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QColorDialog>
 #include <QMenuBar>
 #include <QTest>
 
@@ -294,6 +297,52 @@ TEST_F(ScreenReaderTest, TheNewCodeWaitsForTheWindowToBeActive)
     EXPECT_EQ(notices, QStringList{QStringLiteral("#FF0000")});
     EXPECT_EQ(heard.value(0), u"focus") << heard.join(u", ").toStdString();
     EXPECT_EQ(heard.last(), u"notice") << heard.join(u", ").toStdString();
+}
+
+// In the colour dialog's grids: the colour and place of the swatch the
+// cursor comes to, and of the one it stands on as a grid takes the focus.
+TEST_F(ScreenReaderTest, HearsWhichSwatchOfTheColourGridsHasTheCursor)
+{
+    QtColorChooser chooser(&window);
+    QStringList heardInDialog;
+    testing::ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+        QList<QWidget *> grids;
+        for (QWidget *part : dialog->findChildren<QWidget *>()) {
+            if (part->inherits("QWellArray"))
+                grids.append(part);
+        }
+        dialog->activateWindow();
+        if (grids.size() != 2 || !QTest::qWaitFor([&] { return dialog->isActiveWindow(); }, 10000)) {
+            dialog->reject();
+            return;
+        }
+        grids[0]->setFocus();
+        // To the first swatch, top left.
+        for (int step = 0; step < 8; ++step) {
+            QTest::keyClick(grids[0], Qt::Key_Up);
+            QTest::keyClick(grids[0], Qt::Key_Left);
+        }
+        notices.clear();
+        QTest::keyClick(grids[0], Qt::Key_Right);
+        QTest::keyClick(grids[0], Qt::Key_Down);
+        grids[1]->setFocus();
+        static_cast<void>(QTest::qWaitFor([] { return notices.size() >= 3; }, 2000));
+        heardInDialog = notices;
+        dialog->reject();
+    });
+    CustomColors::Colors custom;
+    custom.fill(Rgb{255, 255, 255});
+    custom[0] = Rgb{0x12, 0x34, 0x56};
+    chooser.choose(Rgb{1, 2, 3}, custom);
+    ASSERT_EQ(answer.answers(), 1);
+
+    const auto code = [](const QColor &color) {
+        return colorCode(Rgb{std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue())});
+    };
+    // Six rows of eight, filled column by column.
+    EXPECT_EQ(heardInDialog, (QStringList{code(QColorDialog::standardColor(6)) + QStringLiteral(", row 1, column 2"),
+                                          code(QColorDialog::standardColor(7)) + QStringLiteral(", row 2, column 2"),
+                                          QStringLiteral("#123456, row 1, column 1")}));
 }
 
 TEST_F(ScreenReaderTest, HearsTheKeyboardAlongTheBarAndIntoTheMenus)
