@@ -51,6 +51,9 @@ Announcer::Announcer(QWidget *parent) : QWidget(parent)
 void Announcer::say(const QString &text)
 {
     m_text = text;
+    // Nobody to tell: Qt tells screen readers only while one listens.
+    if (!QAccessible::isActive())
+        return;
     if (window()->isActiveWindow()) {
         appear();
         return;

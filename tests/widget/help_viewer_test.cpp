@@ -476,6 +476,15 @@ protected:
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
 
+    // The program's help opened on its contents; its page, or null.
+    QTextBrowser *openContents()
+    {
+        start(GetParam());
+        trigger("mnuInnehall");
+        HelpViewer *help = viewer();
+        return help ? help->findChild<QTextBrowser *>(QStringLiteral("helpPage")) : nullptr;
+    }
+
     static Rgb rgb(const QColor &color) { return Rgb{std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue())}; }
 
     // What a piece of text is drawn on: its own background, its paragraph's,
@@ -514,12 +523,9 @@ TEST_P(HelpContrastTest, EveryTextOfEveryPageKeepsAaContrastInLightAndDarkPalett
         SCOPED_TRACE(palette.name);
         const QPalette chosen = palette.palette();
         QApplication::setPalette(chosen);
-        start(GetParam());
-        trigger("mnuInnehall");
-        HelpViewer *help = viewer();
-        ASSERT_NE(help, nullptr);
-        auto *page = help->findChild<QTextBrowser *>(QStringLiteral("helpPage"));
+        QTextBrowser *page = openContents();
         ASSERT_NE(page, nullptr);
+        HelpViewer *help = viewer();
         const QPalette shown = page->palette();
         ASSERT_EQ(shown.color(QPalette::Base), chosen.color(QPalette::Base));
 
@@ -552,11 +558,7 @@ TEST_P(HelpContrastTest, EveryTextOfEveryPageKeepsAaContrastInLightAndDarkPalett
 
 TEST_P(HelpContrastTest, APaletteSwitchedWhileThePageIsOpenTurnsItsColours)
 {
-    start(GetParam());
-    trigger("mnuInnehall");
-    HelpViewer *help = viewer();
-    ASSERT_NE(help, nullptr);
-    auto *page = help->findChild<QTextBrowser *>(QStringLiteral("helpPage"));
+    QTextBrowser *page = openContents();
     ASSERT_NE(page, nullptr);
     const QUrl shownBefore = page->source();
     // The page's first heading.
