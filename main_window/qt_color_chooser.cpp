@@ -96,7 +96,7 @@ void nameTheDrawnParts(QColorDialog *dialog)
              text("Top the brightest, bottom black; the mouse chooses here, the field %1 takes it typed")
                  .arg(withoutAccessKey(QColorDialog::tr("&Val:")).remove(u':')));
     for (QWidget *preview : partsOfKind(dialog, "QColorShowLabel"))
-        name(preview, text("Chosen colour"), QString());
+        name(preview, text("Chosen colour"), colorCode(toRgb(dialog->currentColor())));
     const QList<QWidget *> grids = partsOfKind(dialog, "QWellArray");
     if (grids.size() == 2) {
         name(grids[0], withoutAccessKey(QColorDialog::tr("&Basic colors")),
@@ -190,6 +190,11 @@ ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &custom
         m_dialog = new QColorDialog(m_owner);
         m_dialog->setObjectName(QStringLiteral("colorDialog"));
         m_dialog->setOption(QColorDialog::DontUseNativeDialog);
+        // The chosen colour's code as its description, as it changes.
+        QObject::connect(m_dialog, &QColorDialog::currentColorChanged, m_dialog, [dialog = m_dialog.data()](const QColor &color) {
+            for (QWidget *preview : partsOfKind(dialog, "QColorShowLabel"))
+                preview->setAccessibleDescription(colorCode(toRgb(color)));
+        });
         auto *announcer = new Announcer(m_dialog);
         announcer->setAccessibleName(text("Swatches"));
         const QList<QWidget *> grids = partsOfKind(m_dialog, "QWellArray");

@@ -130,6 +130,8 @@ TEST(QtDialogLanguageTest, TheColourDialogsOwnPartsAreNamedInTheChosenLanguage)
     QStringList *names = nullptr;
     QStringList swedish, english;
     ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+        // The chosen colour is told as it changes.
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
         *names = drawnPartNames(dialog);
         dialog->reject();
     });
@@ -145,14 +147,14 @@ TEST(QtDialogLanguageTest, TheColourDialogsOwnPartsAreNamedInTheChosenLanguage)
         QStringLiteral("Nyans och mättnad: Från vänster till höger nyansen, nerifrån och upp mättnaden; här väljer musen, "
                        "fälten bredvid tar samma färg skriven"),
         QStringLiteral("Ljushet: Överst det ljusaste, nederst svart; här väljer musen, fältet Ljushet tar den skriven"),
-        QStringLiteral("Vald färg: "),
+        QStringLiteral("Vald färg: #123456"),
         QStringLiteral("Basfärger: 48 färger i 6 rader med 8; piltangenterna flyttar, blanksteg väljer"),
         QStringLiteral("Anpassade färger: 16 egna färger i 2 rader med 8; piltangenterna flyttar, blanksteg väljer")};
     const QStringList englishWanted{
         QStringLiteral("Hue and saturation: Left to right the hue, bottom to top the saturation; the mouse chooses here, "
                        "the fields beside it take the same colour typed"),
         QStringLiteral("Brightness: Top the brightest, bottom black; the mouse chooses here, the field Val takes it typed"),
-        QStringLiteral("Chosen colour: "),
+        QStringLiteral("Chosen colour: #123456"),
         QStringLiteral("Basic colors: 48 colours in 6 rows of 8; the arrow keys move, Space chooses"),
         QStringLiteral("Custom colors: 16 colours of your own in 2 rows of 8; the arrow keys move, Space chooses")};
     // Qt makes the grids first.
