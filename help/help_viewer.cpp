@@ -56,17 +56,48 @@ public:
     // opens, without the reader asking: it shows as nothing. An empty
     // value, not an invalid one: for that the document would read local
     // files itself.
-    QVariant loadResource(int, const QUrl &name) override
+    QVariant loadResource(int type, const QUrl &name) override
     {
         if (m_namespace.isEmpty())
             m_namespace = m_engine.registeredDocumentations().value(0);
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
-        if (HelpCache::isOwnResource(url, m_namespace))
-            return m_engine.fileData(url);
-        return QByteArray();
+        if (!HelpCache::isOwnResource(url, m_namespace))
+            return QByteArray();
+        // The pages name the light sheet; on a dark palette the dark one
+        // beside it takes its place, where the help has one.
+        if (type == QTextDocument::StyleSheetResource && url.fileName() == LightSheet && isDark(palette())) {
+            const QByteArray dark = m_engine.fileData(url.resolved(QUrl(DarkSheet)));
+            if (!dark.isEmpty())
+                return dark;
+        }
+        return m_engine.fileData(url);
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        // A theme switched while the window is open: the page again, with
+        // the sheet for the new palette.
+        if (event->type() == QEvent::PaletteChange && !source().isEmpty() && isDark(palette()) != m_dark) {
+            m_dark = isDark(palette());
+            document()->clear();
+            reload();
+        }
+        QTextBrowser::changeEvent(event);
     }
 
 private:
+    static constexpr QLatin1String LightSheet{"style.css"};
+    static constexpr QLatin1String DarkSheet{"style-dark.css"};
+
+    // Light text on a darker base.
+    static bool isDark(const QPalette &palette)
+    {
+        return palette.color(QPalette::Text).lightness() > palette.color(QPalette::Base).lightness();
+    }
+
+    bool m_dark = isDark(palette());
+
     QHelpEngine &m_engine;
     QString m_namespace;
 };

@@ -1,5 +1,6 @@
 #include "language/language_dialog.h"
 
+#include "platform/column_flow.h"
 #include "platform/twips.h"
 #include "platform/windowing.h"
 #include "settings/program_state.h"
@@ -8,6 +9,8 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace huemark {
 
@@ -39,6 +42,31 @@ LanguageDialog::LanguageDialog(ProgramState &state, QWidget *parent)
     setTabOrder(cmdOK, optLanguage[1]);
     setTabOrder(optLanguage[1], optLanguage[0]);
     cmdOK->setFocus();
+    fitTexts();
+}
+
+void LanguageDialog::fitTexts()
+{
+    // With a larger font than designed, the options and the button grow
+    // to their texts, each pushing what lies beside or below it, and the
+    // dialog with them; at the designed font everything stays as laid out.
+    const QSize designed = twipsSize(3030, 1125);
+    const int taller = lineGrowth(font());
+    const QRect first = optLanguage[0]->geometry();
+    const QRect second = optLanguage[1]->geometry();
+    const QRect ok = cmdOK->geometry();
+    const int optionsWide = std::max(optLanguage[0]->sizeHint().width(), optLanguage[1]->sizeHint().width());
+    const Column across = flowColumn({{first.x(), first.width()}, {ok.x(), ok.width()}},
+                                     {optionsWide, cmdOK->sizeHint().width()}, designed.width());
+    const Column options = flowColumn({{first.y(), first.height()}, {second.y(), second.height()}},
+                                      {first.height() + taller, second.height() + taller}, designed.height());
+    const Column button = flowColumn({{ok.y(), ok.height()}}, {ok.height() + taller}, designed.height());
+    for (int index = 0; index < 2; ++index) {
+        optLanguage[index]->setGeometry(across.bands[0].top, options.bands[index].top, across.bands[0].height,
+                                        options.bands[index].height);
+    }
+    cmdOK->setGeometry(across.bands[1].top, button.bands[0].top, across.bands[1].height, button.bands[0].height);
+    setFixedSize(across.bottom, std::max(options.bottom, button.bottom));
 }
 
 void LanguageDialog::cmdOK_Click()

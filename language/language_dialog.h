@@ -27,6 +27,7 @@ protected:
 
 private:
     void cmdOK_Click();
+    void fitTexts();
 
     ProgramState &m_state;
     QRadioButton *optLanguage[2];

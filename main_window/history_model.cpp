@@ -75,6 +75,7 @@ void HistoryModel::beginReceipt(int row)
 {
     if (++m_entries.at(size_t(row)).receipts == 1)
         emit dataChanged(index(row), index(row));
+    emit receiptGiven(row);
 }
 
 void HistoryModel::endReceipt(EntryId id)

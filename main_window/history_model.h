@@ -47,6 +47,10 @@ public:
 
     static const QString ReceiptText;
 
+signals:
+    // Every copy of the entry, also while it already shows the receipt.
+    void receiptGiven(int row);
+
 private:
     struct Entry
     {

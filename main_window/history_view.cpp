@@ -1,5 +1,6 @@
 #include "main_window/history_view.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
@@ -19,6 +20,18 @@ void HistoryView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bot
     // every row that QListView would make, at a cost that grows with the
     // list.
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    // Qt tells a screen reader of nothing here: the entry's new name (the
+    // receipt, and the code again after it) is said as the name of the
+    // entry, which a screen reader speaks when the entry has the focus.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this);
+    for (int row = topLeft.row(); list && row <= bottomRight.row(); ++row) {
+        if (QAccessibleInterface *entry = list->child(row)) {
+            QAccessibleEvent named(entry, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&named);
+        }
+    }
 }
 
 void HistoryView::keyPressEvent(QKeyEvent *event)

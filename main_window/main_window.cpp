@@ -11,6 +11,8 @@
 #include "placement/about_box.h"
 #include "placement/center_form.h"
 #include "placement/set_on_top.h"
+#include "platform/announcer.h"
+#include "platform/menu_style.h"
 #include "platform/terminator.h"
 #include "platform/twips.h"
 #include "platform/windowing.h"
@@ -100,6 +102,7 @@ void MainWindow::buildMenus()
 
     // Screen readers name an open menu by its item's caption.
     for (QMenu *menu : {arkiv, alternativ, sprak, help}) {
+        keepCheckBoxesVisible(menu);
         const auto name = [menu] { menu->setAccessibleName(withoutAccessKey(menu->title())); };
         name();
         connect(menu->menuAction(), &QAction::changed, menu, name);
@@ -159,6 +162,14 @@ void MainWindow::buildClient()
     Picture1->setFocusPolicy(Qt::TabFocus);
     Picture1->setGeometry(twipsRect(1320, 0, 1215, 975));
 
+    // A screen reader hears the new code after a pick and the receipt after
+    // a copy, wherever the focus is and whatever is selected.
+    m_announcer = new Announcer(client);
+    connect(&m_history, &QAbstractItemModel::rowsInserted, m_announcer,
+            [this](const QModelIndex &, int first) { m_announcer->say(m_history.text(first)); });
+    connect(&m_history, &HistoryModel::receiptGiven, m_announcer,
+            [this] { m_announcer->say(HistoryModel::ReceiptText); });
+
     setCentralWidget(client);
     setTabOrder(lstColor, Picture1);
     lstColor->setFocus();
@@ -171,6 +182,7 @@ void MainWindow::retranslate()
     lstColor->setAccessibleName(tr("Colour history"));
     Picture1->setAccessibleName(tr("Fireworks"));
     Picture1->setAccessibleDescription(tr("A decorative picture of two firework bursts"));
+    m_announcer->setAccessibleName(tr("Notices"));
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -194,7 +206,7 @@ void MainWindow::load()
         SetOnTop(m_services.stacking, this, true);
     }
     Language_Change();
-    Picture1->setPixmap(bitmapResource(QStringLiteral("fireworks")));
+    Picture1->setPixmap(bitmapResource(QStringLiteral("fireworks"), devicePixelRatioF()));
     m_menuRows->layoutFor(clientSize().width());
     fitToMenu();
 }

@@ -18,6 +18,7 @@ class QMenu;
 namespace huemark {
 
 class AboutBox;
+class Announcer;
 class HistoryView;
 class MenuRows;
 struct ProgramState;
@@ -77,6 +78,7 @@ private:
     MenuRows *m_menuRows = nullptr;
     HistoryView *lstColor = nullptr;
     QLabel *Picture1 = nullptr;
+    Announcer *m_announcer = nullptr;
     QPointer<AboutBox> m_about;
     bool m_unloaded = false;
 };

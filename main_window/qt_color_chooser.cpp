@@ -1,15 +1,21 @@
 #include "main_window/qt_color_chooser.h"
 
+#include "main_window/color_notation.h"
 #include "main_window/portal_color_picker.h"
 #include "main_window/screen_pick.h"
+#include "platform/announcer.h"
 #include "platform/window_system.h"
 
 #include <QBoxLayout>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPushButton>
+
+#include <utility>
 
 namespace huemark {
 
@@ -100,6 +106,115 @@ std::unique_ptr<ScreenColorPicker> desktopScreenPicker()
 // Two lines, as Qt's own line under the button has while it picks, so
 // that the dialog keeps its size.
 const QString NoNote = QStringLiteral("\n");
+// A caption as it is read: without the access key's mark.
+QString withoutAccessKey(QString caption)
+{
+    return caption.remove(u'&');
+}
+
+QList<QWidget *> partsOfKind(QColorDialog *dialog, const char *className)
+{
+    QList<QWidget *> parts;
+    for (QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (child->inherits(className))
+            parts.append(child);
+    }
+    return parts;
+}
+
+void name(QWidget *part, const QString &name, const QString &description)
+{
+    part->setAccessibleName(name);
+    part->setAccessibleDescription(description);
+}
+
+// Qt's dialog names its buttons and fields, by their labels, but not the
+// parts it draws itself: they get names and descriptions here, in the
+// language of its labels, which follow the interface's. The grids take
+// the names of the labels above them.
+void nameTheDrawnParts(QColorDialog *dialog)
+{
+    for (QWidget *square : partsOfKind(dialog, "QColorPicker"))
+        name(square, text("Hue and saturation"),
+             text("Left to right the hue, bottom to top the saturation; the mouse chooses here, the fields beside "
+                  "it take the same colour typed"));
+    for (QWidget *slider : partsOfKind(dialog, "QColorLuminancePicker"))
+        name(slider, text("Brightness"),
+             text("Top the brightest, bottom black; the mouse chooses here, the field %1 takes it typed")
+                 .arg(withoutAccessKey(QColorDialog::tr("&Val:")).remove(u':')));
+    for (QWidget *preview : partsOfKind(dialog, "QColorShowLabel"))
+        name(preview, text("Chosen colour"), colorCode(toRgb(dialog->currentColor())));
+    const QList<QWidget *> grids = partsOfKind(dialog, "QWellArray");
+    if (grids.size() == 2) {
+        name(grids[0], withoutAccessKey(QColorDialog::tr("&Basic colors")),
+             text("48 colours in 6 rows of 8; the arrow keys move, Space chooses"));
+        name(grids[1], withoutAccessKey(QColorDialog::tr("&Custom colors")),
+             text("16 colours of your own in 2 rows of 8; the arrow keys move, Space chooses"));
+    }
+}
+
+// Qt's colour grids tell nobody which swatch has the cursor: they keep it
+// to themselves and draw it. They do signal each move, and the dialog
+// says which colour each swatch holds, so a screen reader is told the
+// swatch's colour and place as the cursor comes to it, and as the grid
+// takes the focus.
+class SwatchReader final : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Grid { Basic, Custom };
+
+    SwatchReader(QWidget *grid, Grid kind, Announcer &announcer)
+        : QObject(grid), m_grid(grid), m_kind(kind), m_announcer(announcer)
+    {
+        const QMetaObject *meta = grid->metaObject();
+        const int moved = meta->indexOfSignal("currentChanged(int,int)");
+        if (moved >= 0)
+            QObject::connect(grid, meta->method(moved), this, metaObject()->method(metaObject()->indexOfSlot("moved(int,int)")));
+        grid->installEventFilter(this);
+    }
+
+private slots:
+    void moved(int row, int column)
+    {
+        m_row = row;
+        m_column = column;
+        if (m_grid->hasFocus())
+            say();
+    }
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid && event->type() == QEvent::FocusIn)
+            say();
+        // Coming back to the grid, the swatch is said again.
+        if (watched == m_grid && event->type() == QEvent::FocusOut)
+            m_said = {-1, -1};
+        return QObject::eventFilter(watched, event);
+    }
+
+    void say()
+    {
+        // Once for each swatch the cursor comes to: the grid tells of the
+        // same place again as it takes the focus.
+        if (m_said == std::pair{m_row, m_column})
+            return;
+        m_said = {m_row, m_column};
+        const int rows = m_kind == Grid::Basic ? 6 : 2;
+        // The grids hold their colours column by column.
+        const int index = m_column * rows + m_row;
+        const QColor color = m_kind == Grid::Basic ? QColorDialog::standardColor(index) : QColorDialog::customColor(index);
+        m_announcer.say(text("%1, row %2, column %3").arg(colorCode(toRgb(color))).arg(m_row + 1).arg(m_column + 1));
+    }
+
+    QWidget *m_grid;
+    const Grid m_kind;
+    Announcer &m_announcer;
+    int m_row = 0;
+    int m_column = 0;
+    std::pair<int, int> m_said{-1, -1};
+};
 
 } // namespace
 
@@ -221,6 +336,18 @@ ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &custom
         m_dialog->setOption(QColorDialog::DontUseNativeDialog);
         if (m_picker)
             takeOverScreenPick();
+        // The chosen colour's code as its description, as it changes.
+        QObject::connect(m_dialog, &QColorDialog::currentColorChanged, m_dialog, [dialog = m_dialog.data()](const QColor &color) {
+            for (QWidget *preview : partsOfKind(dialog, "QColorShowLabel"))
+                preview->setAccessibleDescription(colorCode(toRgb(color)));
+        });
+        auto *announcer = new Announcer(m_dialog);
+        announcer->setAccessibleName(text("Swatches"));
+        const QList<QWidget *> grids = partsOfKind(m_dialog, "QWellArray");
+        if (grids.size() == 2) {
+            new SwatchReader(grids[0], SwatchReader::Grid::Basic, *announcer);
+            new SwatchReader(grids[1], SwatchReader::Grid::Custom, *announcer);
+        }
     }
     // Every pick opens as a new dialog would. Qt sets the title once, when
     // the dialog is made, and the language may have changed since.
@@ -235,6 +362,7 @@ ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &custom
         // only once a pick may need it, and the dialog never waits on it.
         m_picker->findOut();
     }
+    nameTheDrawnParts(m_dialog);
     moveCustomCursorHome(m_dialog);
     // Selects the colour among the basic ones and puts the focus there.
     m_dialog->setCurrentColor(toQColor(start));
@@ -249,3 +377,5 @@ ColorChoice QtColorChooser::choose(Rgb start, const CustomColors::Colors &custom
 }
 
 } // namespace huemark
+
+#include "qt_color_chooser.moc"

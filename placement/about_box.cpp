@@ -2,7 +2,7 @@
 
 #include "language/string_table.h"
 #include "placement/center_form.h"
-#include "placement/column_flow.h"
+#include "platform/column_flow.h"
 #include "placement/set_on_top.h"
 #include "platform/twips.h"
 #include "platform/version_info.h"
@@ -21,13 +21,15 @@ namespace huemark {
 namespace {
 
 // The box was laid out for "MS Sans Serif", which Linux systems lack; the
-// system's sans font stands in at the same size and weight.
+// system's sans font stands in at the same size and weight, and grows as
+// the desktop's font is larger than designed, so that the name stays the
+// largest text of the box.
 QFont boxFont(qreal pointSize, QFont::Weight weight)
 {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
+    font.setPointSizeF(pointSize * fontGrowth(QFont()));
     font.setWeight(weight);
     return font;
 }
@@ -95,14 +97,13 @@ QSize AboutBox::designedClientSize()
 void AboutBox::Form_Load(const VersionInfo &version)
 {
     const QIcon icon = m_mainWindow ? m_mainWindow->windowIcon() : QIcon();
-    // The icon at its own size: the largest image it has.
-    const QList<QSize> sizes = icon.availableSizes();
-    const QSize own = sizes.isEmpty() ? QSize() : *std::max_element(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
-        return a.width() * a.height() < b.width() * b.height();
-    });
-    imgAppIcon->setPixmap(icon.pixmap(own));
-    if (!own.isEmpty())
+    // The icon at 32 pixels, the size it was drawn for, from its image for
+    // the screen's pixels (64 of them on a screen scaled by 2).
+    if (!icon.isNull()) {
+        const QSize own(32, 32);
+        imgAppIcon->setPixmap(icon.pixmap(own, devicePixelRatioF()));
         imgAppIcon->resize(own);
+    }
     imgAppIcon->setAccessibleName(version.productName);
 
     Label3->setText(version.productName);
@@ -117,6 +118,25 @@ void AboutBox::Form_Load(const VersionInfo &version)
 
 void AboutBox::fitTexts()
 {
+    // A larger font than designed widens the box and its texts in step, so
+    // that they break into lines as they were laid out to; and so does a
+    // word wider than its label. The button grows to its text.
+    int wider = qRound(Label3->width() * (fontGrowth(font()) - 1));
+    for (QLabel *label : {Label3, Label4, Label5, Label6, lblCopyright}) {
+        const QFontMetrics metrics(label->font());
+        for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts))
+            wider = std::max(wider, metrics.horizontalAdvance(word) - label->contentsRect().width());
+    }
+    const int designedWidth = designedClientSize().width();
+    if (wider > 0) {
+        for (QWidget *control : {static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label4),
+                                 static_cast<QWidget *>(Label5), static_cast<QWidget *>(Label6),
+                                 static_cast<QWidget *>(Line1), static_cast<QWidget *>(lblCopyright)})
+            control->resize(control->width() + wider, control->height());
+    }
+    Command1->resize(std::max(Command1->width(), Command1->sizeHint().width()), Command1->height());
+    const int width = std::max(designedWidth + std::max(wider, 0), Command1->geometry().right() + 1 + Command1->x());
+
     // Texts that need more room than designed (a longer text, a wider
     // font) push what lies below them down, and the box grows to keep them
     // all in sight.
@@ -126,14 +146,15 @@ void AboutBox::fitTexts()
     for (QWidget *control : column) {
         designed.append({control->y(), control->height()});
         auto *label = qobject_cast<QLabel *>(control);
-        needed.append(label ? label->heightForWidth(label->width()) : control->height());
+        needed.append(label ? label->heightForWidth(label->width())
+                            : control == Command1 ? control->height() + lineGrowth(Command1->font()) : control->height());
     }
     const Column laidOut = flowColumn(designed, needed, designedClientSize().height());
     for (qsizetype at = 0; at < column.size(); ++at) {
         QWidget *control = column.at(at);
         control->setGeometry(control->x(), laidOut.bands.at(at).top, control->width(), laidOut.bands.at(at).height);
     }
-    setFixedSize(designedClientSize().width(), laidOut.bottom);
+    setFixedSize(width, laidOut.bottom);
 }
 
 void AboutBox::done(int result)

@@ -29,9 +29,15 @@ void QtClipboard::setText(const QString &text)
 
 void QtMessageBoxes::show(const QString &text, const QString &title)
 {
+    QWidget *owner = QApplication::activeWindow();
     QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? m_applicationTitle : title, text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("messageBox"));
+    // A box of no window of ours (a second copy's "Already running!") would
+    // open below a window kept on top, the running copy's among them, which
+    // would hide its OK: it stays above them while it is up.
+    if (!owner)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 

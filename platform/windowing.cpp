@@ -3,22 +3,84 @@
 #include "platform/x11.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace huemark {
 
 QIcon iconResource(const QString &name)
 {
     QIcon icon;
-    for (const int size : {32, 16})
-        icon.addFile(QStringLiteral(":/icons/%1_%2.xpm").arg(name).arg(size), QSize(size, size));
+    for (const int size : {16, 22, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/%1_%2.png").arg(name).arg(size), QSize(size, size));
     return icon;
 }
 
-QPixmap bitmapResource(const QString &name)
+QPixmap bitmapResource(const QString &name, qreal pixelRatio)
 {
-    return QPixmap(QStringLiteral(":/bitmaps/%1.xpm").arg(name));
+    const QImage bitmap(QStringLiteral(":/bitmaps/%1.xpm").arg(name));
+    if (pixelRatio <= 1 || bitmap.isNull())
+        return QPixmap::fromImage(bitmap);
+    return drawnAsDots(bitmap, pixelRatio);
+}
+
+QPixmap drawnAsDots(const QImage &bitmap, qreal pixelRatio)
+{
+    // Its background is the colour of its corner.
+    const QColor background = bitmap.pixelColor(0, 0);
+    QPixmap drawing(bitmap.size() * pixelRatio);
+    drawing.setDevicePixelRatio(pixelRatio);
+    drawing.fill(background);
+    QPainter painter(&drawing);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // Each dot a circle through its pixel's corners, a round edge about
+    // it; then each pixel's own square again on top, so that a dot never
+    // covers its neighbour's place and every pixel keeps its colour where
+    // the bitmap has it.
+    for (const bool round : {true, false}) {
+        for (int y = 0; y < bitmap.height(); ++y) {
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const QColor color = bitmap.pixelColor(x, y);
+                if (color == background)
+                    continue;
+                painter.setBrush(color);
+                if (round)
+                    painter.drawEllipse(QPointF(x + 0.5, y + 0.5), M_SQRT1_2, M_SQRT1_2);
+                else
+                    painter.drawRect(QRectF(x, y, 1, 1));
+            }
+        }
+    }
+    return drawing;
+}
+
+namespace {
+
+constexpr qreal DesignedPoints = 9;
+
+QFont designedFont(QFont font)
+{
+    font.setPointSizeF(DesignedPoints);
+    return font;
+}
+
+} // namespace
+
+qreal fontGrowth(const QFont &font)
+{
+    return std::max<qreal>(1, font.pointSizeF() / DesignedPoints);
+}
+
+int lineGrowth(const QFont &font)
+{
+    return std::max(0, QFontMetrics(font).height() - QFontMetrics(designedFont(font)).height());
 }
 
 void bringToFront(QWidget *window)

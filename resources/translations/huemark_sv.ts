@@ -58,6 +58,49 @@
         <source>A decorative picture of two firework bursts</source>
         <translation>En dekorativ bild av två exploderande fyrverkerier</translation>
     </message>
+    <message>
+        <source>Notices</source>
+        <translation>Meddelanden</translation>
+    </message>
+</context>
+<context>
+    <name>huemark::QtColorChooser</name>
+    <message>
+        <source>%1, row %2, column %3</source>
+        <translation>%1, rad %2, kolumn %3</translation>
+    </message>
+    <message>
+        <source>Swatches</source>
+        <translation>Färgrutor</translation>
+    </message>
+    <message>
+        <source>Hue and saturation</source>
+        <translation>Nyans och mättnad</translation>
+    </message>
+    <message>
+        <source>Left to right the hue, bottom to top the saturation; the mouse chooses here, the fields beside it take the same colour typed</source>
+        <translation>Från vänster till höger nyansen, nerifrån och upp mättnaden; här väljer musen, fälten bredvid tar samma färg skriven</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Ljushet</translation>
+    </message>
+    <message>
+        <source>Top the brightest, bottom black; the mouse chooses here, the field %1 takes it typed</source>
+        <translation>Överst det ljusaste, nederst svart; här väljer musen, fältet %1 tar den skriven</translation>
+    </message>
+    <message>
+        <source>Chosen colour</source>
+        <translation>Vald färg</translation>
+    </message>
+    <message>
+        <source>48 colours in 6 rows of 8; the arrow keys move, Space chooses</source>
+        <translation>48 färger i 6 rader med 8; piltangenterna flyttar, blanksteg väljer</translation>
+    </message>
+    <message>
+        <source>16 colours of your own in 2 rows of 8; the arrow keys move, Space chooses</source>
+        <translation>16 egna färger i 2 rader med 8; piltangenterna flyttar, blanksteg väljer</translation>
+    </message>
 </context>
 <context>
     <name>huemark::MenuRows</name>

@@ -5,9 +5,13 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace huemark::desktop {
 
@@ -129,6 +133,98 @@ QList<Accessible> Accessible::descendants() const
         found += child.descendants();
     }
     return found;
+}
+
+QStringList AccessibilityBus::listenedEvents() const
+{
+    const QDBusMessage reply = QDBusConnection(m_accessibilityBusName)
+                                   .call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+                                                                        QStringLiteral("/org/a11y/atspi/registry"),
+                                                                        QStringLiteral("org.a11y.atspi.Registry"),
+                                                                        QStringLiteral("GetRegisteredEvents")));
+    QStringList events;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return events;
+    // a(ss): who listens, and to what.
+    const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString listener;
+        QString event;
+        argument.beginStructure();
+        argument >> listener >> event;
+        argument.endStructure();
+        events.append(event);
+    }
+    argument.endArray();
+    return events;
+}
+
+ScreenReader::ScreenReader(const AccessibilityBus &bus, const PrivateDisplay &display)
+{
+    if (!m_dir.isValid()) {
+        m_failure = QStringLiteral("no temporary folder");
+        return;
+    }
+    QProcessEnvironment environment = display.environment();
+    environment.insert(bus.environment());
+    environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    // Orca writes its debug output to a file it opens itself, in blocks,
+    // unless that file is a terminal: its output goes to a terminal of
+    // script's, line by line, and from there to the test.
+    const QString orca = QStringList{QStringLiteral(ORCA), QStringLiteral("--user-prefs"), m_dir.filePath(QStringLiteral("settings")),
+                                     QStringLiteral("--disable"), QStringLiteral("speech"), QStringLiteral("--disable"),
+                                     QStringLiteral("braille"), QStringLiteral("--debug-file"), QStringLiteral("/dev/stdout")}
+                             .join(u' ');
+    startChild(m_orca, QStringLiteral("script"), {QStringLiteral("--quiet"), QStringLiteral("--flush"), QStringLiteral("--command"), orca, QStringLiteral("/dev/null")},
+               environment);
+    // What the tests need it to hear: windows, the focus, what appears.
+    const QStringList needed{QStringLiteral("Window:Activate:"), QStringLiteral("Object:StateChanged:Focused"),
+                             QStringLiteral("Object:StateChanged:Showing")};
+    const auto listening = [&] {
+        const QStringList events = bus.listenedEvents();
+        return std::all_of(needed.begin(), needed.end(), [&](const QString &event) { return events.contains(event); });
+    };
+    if (!waitFor([&] { return listening() || m_orca.state() == QProcess::NotRunning; }) || !listening())
+        m_failure = QStringLiteral("Orca did not start listening");
+}
+
+ScreenReader::~ScreenReader()
+{
+    stopChild(m_orca);
+}
+
+bool ScreenReader::catchUp(int quietMs)
+{
+    // Orca passes over what appears away from the focus while more than a
+    // hundred events wait (a colour dialog typed into at the speed of
+    // xdotool): it has caught up once it has nothing more to write.
+    QElapsedTimer quiet;
+    quiet.start();
+    return waitFor([&] {
+        m_orca.waitForReadyRead(50);
+        if (m_orca.bytesAvailable() > 0) {
+            m_output += m_orca.readAllStandardOutput();
+            quiet.restart();
+        }
+        return quiet.elapsed() >= quietMs;
+    });
+}
+
+QStringList ScreenReader::said()
+{
+    m_orca.waitForReadyRead(100);
+    m_output += m_orca.readAllStandardOutput();
+    // "SPEECH OUTPUT: 'Colour history.'{'established': False}", the voice
+    // in braces after the text.
+    static const QRegularExpression spoken(QStringLiteral("SPEECH OUTPUT: '(.*)' ?(?:voice=\\S+ ?)?\\{[^{}]*\\}\\s*$"));
+    for (qsizetype end = m_output.indexOf('\n'); end >= 0; end = m_output.indexOf('\n')) {
+        const QString line = QString::fromUtf8(m_output.left(end));
+        m_output.remove(0, end + 1);
+        if (const QRegularExpressionMatch match = spoken.match(line); match.hasMatch())
+            m_said.append(match.captured(1).trimmed());
+    }
+    return m_said;
 }
 
 AccessibilityBus::AccessibilityBus(const PrivateDisplay &display)

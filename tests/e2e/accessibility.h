@@ -64,6 +64,8 @@ public:
     QProcessEnvironment environment() const;
     // The tree of the program with this process id, once it has one.
     Accessible application(qint64 pid, int timeoutMs = Patience) const;
+    // The kinds of event some screen reader has asked the registry for.
+    QStringList listenedEvents() const;
 
 private:
     QString start(const PrivateDisplay &display);
@@ -74,6 +76,33 @@ private:
     QString m_sessionAddress;
     QString m_sessionBusName;
     QString m_accessibilityBusName;
+    QString m_failure;
+};
+
+// Orca, Debian's screen reader, on a display and its accessibility bus:
+// no speech and no braille, with settings of its own, and what it would
+// say read from its debug output as it goes.
+class ScreenReader
+{
+public:
+    explicit ScreenReader(const AccessibilityBus &bus, const PrivateDisplay &display);
+    ~ScreenReader();
+    ScreenReader(const ScreenReader &) = delete;
+    ScreenReader &operator=(const ScreenReader &) = delete;
+
+    // Empty once it listens to the programs' events, else why not.
+    QString failure() const { return m_failure; }
+    // Everything it would have said so far, in order.
+    QStringList said();
+    // Waits until it has dealt with everything so far, as a person waits
+    // to hear what they typed before going on.
+    bool catchUp(int quietMs = 1000);
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_orca;
+    QByteArray m_output;
+    QStringList m_said;
     QString m_failure;
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace huemark {
 namespace {
 
@@ -92,6 +94,43 @@ TEST_F(AccessibilityTest, CtrlCShowsTheReceiptAndCopiesTheEntry)
     EXPECT_TRUE(pressWhileListReads({QStringLiteral("alt+F4")}, list, receiptOnTop)) << "the receipt ended before the close";
     EXPECT_TRUE(program->waitForExit());
     EXPECT_EQ(program->exitCode(), 0);
+}
+
+// What Orca says: after a pick, the new code, though the focus and the
+// selection stay on an older entry; after Ctrl+C, the receipt.
+TEST_F(AccessibilityTest, OrcaSaysTheNewCodeAfterAPickAndTheReceiptAfterACopy)
+{
+    ScreenReader orca(bus, display);
+    ASSERT_TRUE(orca.failure().isEmpty()) << orca.failure().toStdString();
+    auto program = start();
+    pick(*program, QStringLiteral("#0000ff"));
+    const Accessible list = application.find(QStringLiteral("list"), QStringLiteral("Colour history"));
+    ASSERT_TRUE(list.isValid());
+    ASSERT_TRUE(waitFor([&] { return list.childNames() == QStringList{QStringLiteral("#0000FF")}; }));
+    // The older entry selected, with the focus (the copy below tells).
+    ASSERT_TRUE(display.activate(program->mainWindow()));
+    display.key({QStringLiteral("Home")});
+
+    // Whatever it says from here on.
+    const auto sayingSince = [&](qsizetype from, const QString &text) {
+        return waitFor([&] {
+            const QStringList said = orca.said();
+            return std::any_of(said.begin() + from, said.end(), [&](const QString &line) { return line.contains(text); });
+        });
+    };
+    ASSERT_TRUE(orca.catchUp());
+    qsizetype from = orca.said().size();
+    const QString dialog = openColorDialog(*program);
+    enterColor(display, dialog, QStringLiteral("#00ff80"), false);
+    ASSERT_TRUE(orca.catchUp());
+    display.key({QStringLiteral("Return")});
+    EXPECT_TRUE(sayingSince(from, QStringLiteral("#00FF80")))
+        << "never said the new code; said: " << orca.said().mid(from).join(u" | ").toStdString();
+
+    ASSERT_TRUE(orca.catchUp());
+    from = orca.said().size();
+    EXPECT_EQ(copyEntry(*program, {}), u"#0000FF");
+    EXPECT_TRUE(sayingSince(from, Receipt)) << "never said the receipt; said: " << orca.said().mid(from).join(u" | ").toStdString();
 }
 
 struct MenuTexts

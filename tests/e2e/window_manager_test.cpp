@@ -108,5 +108,46 @@ TEST_F(WindowManagerTest, OnlyTheMainWindowIsInTheTaskbar)
     EXPECT_TRUE(inTaskbar(window));
 }
 
+// A second start while the first copy stays on top: its message appears
+// above the first copy's window, where its OK can be seen and pressed,
+// whichever window manager stacks them.
+class SecondStartOnTopTest : public ::testing::TestWithParam<PrivateDisplay::WindowManager>
+{
+};
+
+TEST_P(SecondStartOnTopTest, TheMessageAppearsAboveTheFirstCopysWindow)
+{
+    const PrivateDisplay display(GetParam());
+    ASSERT_TRUE(display.failure().isEmpty()) << display.failure().toStdString();
+    Home home;
+    home.writeStore("[Option]\nLanguage=100\nOnTop=True\n");
+    auto first = startInEnglish(display, home);
+    const QString window = first->mainWindow();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return display.isAbove(window); })) << "the first copy is not on top";
+
+    Huemark second(display, home);
+    const QString message = display.waitForWindow(QStringLiteral("^Huemark$"), second.pid());
+    ASSERT_FALSE(message.isEmpty()) << "no message from the second copy";
+    ASSERT_TRUE(display.windowManagerCaughtUp());
+    EXPECT_TRUE(display.stacksAbove(message, window)) << display.stackingOrder().join(u' ').toStdString();
+    display.keepScreenshot(message, GetParam() == PrivateDisplay::WindowManager::Openbox
+                                        ? QStringLiteral("already-running-on-top-openbox")
+                                        : QStringLiteral("already-running-on-top-metacity"));
+
+    ASSERT_TRUE(display.activate(message));
+    display.key({QStringLiteral("Return")});
+    ASSERT_TRUE(second.waitForExit());
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(first->running());
+    EXPECT_TRUE(display.isAbove(window)) << "the first copy left the band";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, SecondStartOnTopTest,
+                         ::testing::Values(PrivateDisplay::WindowManager::Openbox, PrivateDisplay::WindowManager::Metacity),
+                         [](const auto &info) {
+                             return info.param == PrivateDisplay::WindowManager::Openbox ? "openbox" : "metacity";
+                         });
+
 } // namespace
 } // namespace huemark

@@ -1,5 +1,5 @@
 #include "placement/centring.h"
-#include "placement/column_flow.h"
+#include "platform/column_flow.h"
 #include "platform/version_info.h"
 #include "support/qt_printers.h"
 

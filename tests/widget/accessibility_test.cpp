@@ -5,12 +5,17 @@
 #include "main_window/main_window.h"
 
 #include "settings/program_state.h"
+#include "main_window/history_model.h"
+#include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
+#include "main_window/color_notation.h"
+#include "main_window/qt_color_chooser.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QColorDialog>
 #include <QMenuBar>
 #include <QTest>
 
@@ -86,9 +91,11 @@ TEST_P(AccessibilityTest, TheWindowHoldsTheMenuBarAndTheClientArea)
     }
     QAccessibleInterface *client = window->child(1);
     EXPECT_EQ(client->object(), this->window.centralWidget());
-    ASSERT_EQ(client->childCount(), 2);
+    ASSERT_EQ(client->childCount(), 3);
     EXPECT_EQ(client->child(0)->role(), QAccessible::List);
     EXPECT_EQ(client->child(1)->role(), QAccessible::Graphic);
+    // What a screen reader is told away from the focus.
+    EXPECT_EQ(client->child(2)->role(), QAccessible::Notification);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibilityTest, ::testing::Values(Language::Swedish, Language::English),
@@ -127,14 +134,16 @@ TEST(AccessibleNamesTest, FollowTheLanguageThereAndBack)
                               QStringLiteral("History and picture"),
                               QStringLiteral("Colour history"),
                               QStringLiteral("Fireworks"),
-                              QStringLiteral("A decorative picture of two firework bursts")};
+                              QStringLiteral("A decorative picture of two firework bursts"),
+                              QStringLiteral("Notices")};
     const QStringList swedish{QStringLiteral("Menyrad"),
                               QStringLiteral("Rad 1 av 2"),
                               QStringLiteral("Rad 2 av 2"),
                               QStringLiteral("Historik och bild"),
                               QStringLiteral("Färghistorik"),
                               QStringLiteral("Fyrverkeri"),
-                              QStringLiteral("En dekorativ bild av två exploderande fyrverkerier")};
+                              QStringLiteral("En dekorativ bild av två exploderande fyrverkerier"),
+                              QStringLiteral("Meddelanden")};
     EXPECT_EQ(controlNames(root), english);
 
     child(window, "mnuSve")->trigger();
@@ -154,14 +163,23 @@ TEST(AccessibleNamesTest, FollowTheLanguageThereAndBack)
 // What a screen reader is told has the focus: a menu bar item with its
 // row, anything else by its name.
 QStringList focusReports;
+// And the notifications it is shown, by what they say; and both in the
+// order they came.
+QStringList notices;
+QStringList heard;
 
 void recordFocus(QAccessibleEvent *event)
 {
-    if (event->type() != QAccessible::Focus)
-        return;
     QAccessibleInterface *node = event->accessibleInterface();
     if (!node)
         return;
+    if (event->type() == QAccessible::ObjectShow && node->role() == QAccessible::Notification) {
+        notices.append(node->text(QAccessible::Name));
+        heard.append(QStringLiteral("notice"));
+    }
+    if (event->type() != QAccessible::Focus)
+        return;
+    heard.append(QStringLiteral("focus"));
     QString where = node->text(QAccessible::Name);
     if (QAccessibleInterface *parent = node->parent(); parent && parent->role() == QAccessible::MenuBar)
         where.prepend(parent->text(QAccessible::Name) + u'/');
@@ -227,6 +245,105 @@ protected:
 private:
     QAccessible::UpdateHandler m_previous = nullptr;
 };
+
+// The new code after a pick and the receipt after a copy, each time, as a
+// notification: the focus and the selection stay where they were.
+TEST_F(ScreenReaderTest, HearsTheNewCodeAfterAPickAndTheReceiptAfterEveryCopy)
+{
+    HistoryModel &history = window.history();
+    dialog.answer = Rgb{0, 0, 255};
+    child(window, "mnuRun")->trigger();
+    history.selection().select(history.index(0), QItemSelectionModel::ClearAndSelect);
+    history.selection().setCurrentIndex(history.index(0), QItemSelectionModel::NoUpdate);
+    notices.clear();
+    focusReports.clear();
+
+    dialog.answer = Rgb{0, 255, 128};
+    child(window, "mnuRun")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !notices.isEmpty(); }, 2000));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("#00FF80")});
+    EXPECT_EQ(history.selectedRow(), 1) << "the selection moved off its entry";
+    EXPECT_EQ(history.selectedText(), u"#0000FF");
+    EXPECT_TRUE(focusReports.isEmpty()) << focusReports.join(u", ").toStdString();
+
+    // Every copy, also one while the entry already shows the receipt.
+    for (int copy = 1; copy <= 2; ++copy) {
+        history.selection().select(history.index(1), QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(window.historyView(), Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() == 1 + copy; }, 2000)) << copy;
+        EXPECT_EQ(notices.last(), HistoryModel::ReceiptText);
+    }
+}
+
+// A pick confirmed in a dialog ends with the main window active again, a
+// moment later: the new code is said once it is, after the screen reader
+// has heard where the focus is.
+TEST_F(ScreenReaderTest, TheNewCodeWaitsForTheWindowToBeActive)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    notices.clear();
+    dialog.answer = Rgb{255, 0, 0};
+    child(window, "mnuRun")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notices.isEmpty());
+
+    heard.clear();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !notices.isEmpty(); }, 2000));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("#FF0000")});
+    EXPECT_EQ(heard.value(0), u"focus") << heard.join(u", ").toStdString();
+    EXPECT_EQ(heard.last(), u"notice") << heard.join(u", ").toStdString();
+}
+
+// In the colour dialog's grids: the colour and place of the swatch the
+// cursor comes to, and of the one it stands on as a grid takes the focus.
+TEST_F(ScreenReaderTest, HearsWhichSwatchOfTheColourGridsHasTheCursor)
+{
+    QtColorChooser chooser(&window);
+    QStringList heardInDialog;
+    testing::ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+        QList<QWidget *> grids;
+        for (QWidget *part : dialog->findChildren<QWidget *>()) {
+            if (part->inherits("QWellArray"))
+                grids.append(part);
+        }
+        dialog->activateWindow();
+        if (grids.size() != 2 || !QTest::qWaitFor([&] { return dialog->isActiveWindow(); }, 10000)) {
+            dialog->reject();
+            return;
+        }
+        grids[0]->setFocus();
+        // To the first swatch, top left.
+        for (int step = 0; step < 8; ++step) {
+            QTest::keyClick(grids[0], Qt::Key_Up);
+            QTest::keyClick(grids[0], Qt::Key_Left);
+        }
+        notices.clear();
+        QTest::keyClick(grids[0], Qt::Key_Right);
+        QTest::keyClick(grids[0], Qt::Key_Down);
+        grids[1]->setFocus();
+        static_cast<void>(QTest::qWaitFor([] { return notices.size() >= 3; }, 2000));
+        heardInDialog = notices;
+        dialog->reject();
+    });
+    CustomColors::Colors custom;
+    custom.fill(Rgb{255, 255, 255});
+    custom[0] = Rgb{0x12, 0x34, 0x56};
+    chooser.choose(Rgb{1, 2, 3}, custom);
+    ASSERT_EQ(answer.answers(), 1);
+
+    const auto code = [](const QColor &color) {
+        return colorCode(Rgb{std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue())});
+    };
+    // Six rows of eight, filled column by column.
+    EXPECT_EQ(heardInDialog, (QStringList{code(QColorDialog::standardColor(6)) + QStringLiteral(", row 1, column 2"),
+                                          code(QColorDialog::standardColor(7)) + QStringLiteral(", row 2, column 2"),
+                                          QStringLiteral("#123456, row 1, column 1")}));
+}
 
 TEST_F(ScreenReaderTest, HearsTheKeyboardAlongTheBarAndIntoTheMenus)
 {

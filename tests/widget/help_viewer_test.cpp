@@ -3,9 +3,11 @@
 
 #include "help/help_viewer.h"
 #include "help/qt_help_system.h"
+#include "main_window/color_notation.h"
 
 #include "settings/program_state.h"
 #include "main_window/main_window.h"
+#include "support/palettes.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"
 
@@ -33,6 +35,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -455,6 +462,122 @@ TEST_P(RealHelpTest, EveryContentsTitleCanBeReadWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealHelpTest, ::testing::Values(Language::Swedish, Language::English),
+                         [](const auto &info) { return info.param == Language::Swedish ? "swedish" : "english"; });
+
+// Every text of every page as the help window draws it, in a light and a
+// dark palette: its colour, from the page's style sheet or else the
+// palette, against what lies behind it.
+class HelpContrastTest : public RealHelpTest
+{
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    }
+
+    // The program's help opened on its contents; its page, or null.
+    QTextBrowser *openContents()
+    {
+        start(GetParam());
+        trigger("mnuInnehall");
+        HelpViewer *help = viewer();
+        return help ? help->findChild<QTextBrowser *>(QStringLiteral("helpPage")) : nullptr;
+    }
+
+    static Rgb rgb(const QColor &color) { return Rgb{std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue())}; }
+
+    // What a piece of text is drawn on: its own background, its paragraph's,
+    // its table cell's, its frames' outwards, and last the page's base.
+    static QColor behind(const QTextFragment &fragment, const QTextBlock &block, const QPalette &palette)
+    {
+        if (fragment.charFormat().background().style() != Qt::NoBrush)
+            return fragment.charFormat().background().color();
+        if (block.blockFormat().background().style() != Qt::NoBrush)
+            return block.blockFormat().background().color();
+        QTextCursor at(block);
+        if (QTextTable *table = at.currentTable()) {
+            const QBrush cell = table->cellAt(block.position()).format().background();
+            if (cell.style() != Qt::NoBrush)
+                return cell.color();
+        }
+        for (QTextFrame *frame = at.currentFrame(); frame; frame = frame->parentFrame()) {
+            if (frame->frameFormat().background().style() != Qt::NoBrush)
+                return frame->frameFormat().background().color();
+        }
+        return palette.color(QPalette::Base);
+    }
+
+    static QColor drawn(const QTextFragment &fragment, const QPalette &palette)
+    {
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.foreground().style() != Qt::NoBrush)
+            return format.foreground().color();
+        return palette.color(format.isAnchor() ? QPalette::Link : QPalette::Text);
+    }
+};
+
+TEST_P(HelpContrastTest, EveryTextOfEveryPageKeepsAaContrastInLightAndDarkPalettes)
+{
+    for (const PaletteCase &palette : Palettes) {
+        SCOPED_TRACE(palette.name);
+        const QPalette chosen = palette.palette();
+        QApplication::setPalette(chosen);
+        QTextBrowser *page = openContents();
+        ASSERT_NE(page, nullptr);
+        HelpViewer *help = viewer();
+        const QPalette shown = page->palette();
+        ASSERT_EQ(shown.color(QPalette::Base), chosen.color(QPalette::Base));
+
+        const QString ns = help->engine().registeredDocumentations().value(0);
+        const QList<QUrl> pages = help->engine().files(ns, QString(), QStringLiteral("html"));
+        ASSERT_FALSE(pages.isEmpty());
+        for (const QUrl &url : pages) {
+            page->setSource(url);
+            ASSERT_EQ(page->source(), url);
+            int texts = 0;
+            for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment fragment = it.fragment();
+                    if (fragment.text().trimmed().isEmpty())
+                        continue;
+                    ++texts;
+                    const QColor fore = drawn(fragment, shown);
+                    const QColor back = behind(fragment, block, shown);
+                    const double ratio = contrastRatio(rgb(fore), rgb(back));
+                    EXPECT_GE(ratio, 4.5) << qPrintable(url.fileName()) << ": \"" << qPrintable(fragment.text().left(40))
+                                          << "\" " << qPrintable(fore.name()) << " on " << qPrintable(back.name())
+                                          << ", " << qPrintable(contrastText(ratio));
+                }
+            }
+            EXPECT_GT(texts, 0) << qPrintable(url.fileName());
+        }
+        window.reset();
+    }
+}
+
+TEST_P(HelpContrastTest, APaletteSwitchedWhileThePageIsOpenTurnsItsColours)
+{
+    QTextBrowser *page = openContents();
+    ASSERT_NE(page, nullptr);
+    const QUrl shownBefore = page->source();
+    // The page's first heading.
+    const auto heading = [page] { return page->document()->begin().begin().fragment().charFormat().foreground().color(); };
+    const QColor light = heading();
+
+    QApplication::setPalette(darkPalette());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->source(), shownBefore);
+    const QColor dark = heading();
+    EXPECT_NE(dark, light);
+    EXPECT_GE(contrastRatio(rgb(dark), rgb(page->palette().color(QPalette::Base))), 4.5) << qPrintable(dark.name());
+
+    QApplication::setPalette(lightPalette());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heading(), light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpContrastTest, ::testing::Values(Language::Swedish, Language::English),
                          [](const auto &info) { return info.param == Language::Swedish ? "swedish" : "english"; });
 
 TEST_F(HelpViewerTest, QuittingOrClosingTheMainWindowClosesTheHelp)

@@ -105,6 +105,67 @@ QStringList dialogTexts(QColorDialog *dialog)
     return texts;
 }
 
+// What a screen reader hears of the parts the colour dialog draws itself
+// (the colour square, the brightness, the chosen colour, the two grids):
+// "name: description", in the order Qt makes them.
+QStringList drawnPartNames(QColorDialog *dialog)
+{
+    QStringList names;
+    for (QWidget *part : dialog->findChildren<QWidget *>()) {
+        if (part->inherits("QColorPicker") || part->inherits("QColorLuminancePicker") || part->inherits("QWellArray")
+            || part->inherits("QColorShowLabel")) {
+            names.append(part->accessibleName() + QStringLiteral(": ") + part->accessibleDescription());
+        }
+    }
+    return names;
+}
+
+TEST(QtDialogLanguageTest, TheColourDialogsOwnPartsAreNamedInTheChosenLanguage)
+{
+    FakeServices fakes;
+    ProgramState state{Language::Swedish, false};
+    MainWindow window(state, fakes.services);
+    window.show();
+
+    QStringList *names = nullptr;
+    QStringList swedish, english;
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
+        // The chosen colour is told as it changes.
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        *names = drawnPartNames(dialog);
+        dialog->reject();
+    });
+    names = &swedish;
+    child(window, "mnuRun")->trigger();
+    child(window, "mnuEng")->trigger();
+    names = &english;
+    answer.again();
+    child(window, "mnuRun")->trigger();
+    ASSERT_EQ(answer.answers(), 2);
+
+    const QStringList swedishWanted{
+        QStringLiteral("Nyans och mättnad: Från vänster till höger nyansen, nerifrån och upp mättnaden; här väljer musen, "
+                       "fälten bredvid tar samma färg skriven"),
+        QStringLiteral("Ljushet: Överst det ljusaste, nederst svart; här väljer musen, fältet Ljushet tar den skriven"),
+        QStringLiteral("Vald färg: #123456"),
+        QStringLiteral("Basfärger: 48 färger i 6 rader med 8; piltangenterna flyttar, blanksteg väljer"),
+        QStringLiteral("Anpassade färger: 16 egna färger i 2 rader med 8; piltangenterna flyttar, blanksteg väljer")};
+    const QStringList englishWanted{
+        QStringLiteral("Hue and saturation: Left to right the hue, bottom to top the saturation; the mouse chooses here, "
+                       "the fields beside it take the same colour typed"),
+        QStringLiteral("Brightness: Top the brightest, bottom black; the mouse chooses here, the field Val takes it typed"),
+        QStringLiteral("Chosen colour: #123456"),
+        QStringLiteral("Basic colors: 48 colours in 6 rows of 8; the arrow keys move, Space chooses"),
+        QStringLiteral("Custom colors: 16 colours of your own in 2 rows of 8; the arrow keys move, Space chooses")};
+    // Qt makes the grids first.
+    QStringList sortedSwedish = swedish, sortedEnglish = english, sortedSwedishWanted = swedishWanted,
+                sortedEnglishWanted = englishWanted;
+    for (QStringList *list : {&sortedSwedish, &sortedEnglish, &sortedSwedishWanted, &sortedEnglishWanted})
+        list->sort();
+    EXPECT_EQ(sortedSwedish, sortedSwedishWanted);
+    EXPECT_EQ(sortedEnglish, sortedEnglishWanted);
+}
+
 TEST(QtDialogLanguageTest, TheColourDialogSpeaksTheChosenLanguage)
 {
     FakeServices fakes;

@@ -3,6 +3,8 @@
 #include "main_window/history_view.h"
 #include "main_window/menu_rows.h"
 #include "platform/delay_timer.h"
+#include "main_window/color_notation.h"
+#include "support/palettes.h"
 #include "support/qt_printers.h"
 #include "support/window_fixture.h"
 
@@ -12,7 +14,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -66,9 +71,24 @@ TEST_F(MainWindowTest, PlacesTheListAndThePicture)
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->geometry(), QRect(88, 0, 81, 65));
     EXPECT_EQ(picture->pixmap().size(), QSize(81, 61));
-    const QList<QSize> iconSizes = window.windowIcon().availableSizes();
-    EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
+    // One pixel to a pixel, it is the bitmap as it is.
+    EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              QImage(QStringLiteral(":/bitmaps/fireworks.xpm")).convertToFormat(QImage::Format_RGB32));
+}
+
+// One icon everywhere: the window's, at each size a window manager asks
+// for, is the package's, drawn from the same SVG.
+TEST_F(MainWindowTest, TheWindowIconIsThePackagesIconAtEverySize)
+{
+    const QIcon icon = window.windowIcon();
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        const QImage drawn(QStringLiteral(HUEMARK_ICON_DIR "/%1x%1/org.huemark.Huemark.png").arg(size));
+        ASSERT_FALSE(drawn.isNull()) << size;
+        EXPECT_EQ(icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << size;
+    }
 }
 
 TEST_F(MainWindowTest, TheListHasTheFocusAndThePictureComesNext)
@@ -119,6 +139,43 @@ TEST_F(MainWindowTest, HasTheWholeMenuTree)
     EXPECT_EQ(child(window, "mnuInnehall")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(child(window, "mnuHelp")->menu()->actions(),
               (QList<QAction *>{child(window, "mnuInnehall"), child(window, "mnuSok"), child(window, "mnuUseHelp"), child(window, "streck"), child(window, "mnuOm")}));
+}
+
+// A check box in a menu, checked or not, stands out from the menu as a
+// control's edge must (3:1), in a light and in a dark palette.
+TEST_F(MainWindowTest, TheMenusCheckBoxesCanBeSeenInLightAndDarkPalettes)
+{
+    shown();
+    for (const PaletteCase &palette : Palettes) {
+        SCOPED_TRACE(palette.name);
+        QApplication::setPalette(palette.palette());
+        for (const char *name : {"mnuOverst", "mnuEng", "mnuSve"}) {
+            QAction *item = child(window, name);
+            QMenu *menu = qobject_cast<QMenu *>(item->parent());
+            ASSERT_NE(menu, nullptr) << name;
+            menu->popup(window.mapToGlobal(QPoint(0, 0)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+            const QImage shot = menu->grab().toImage();
+            const QRect place = menu->actionGeometry(item);
+            const QColor back = menu->palette().color(QPalette::Window);
+            // Left of the text, where the box is drawn.
+            const int textStart = place.left() + menu->fontMetrics().horizontalAdvance(QLatin1Char(' ')) +
+                                  menu->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, menu);
+            double best = 1;
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x < textStart; ++x) {
+                    const QColor pixel = shot.pixelColor(x, y);
+                    best = std::max(best, contrastRatio(Rgb{std::uint8_t(pixel.red()), std::uint8_t(pixel.green()),
+                                                            std::uint8_t(pixel.blue())},
+                                                        Rgb{std::uint8_t(back.red()), std::uint8_t(back.green()),
+                                                            std::uint8_t(back.blue())}));
+                }
+            }
+            EXPECT_GE(best, 3.0) << name << (item->isChecked() ? " (checked)" : " (unchecked)");
+            menu->hide();
+        }
+    }
+    QApplication::setPalette(lightPalette());
 }
 
 TEST_F(MainWindowTest, EveryMenuBarItemIsInSight)

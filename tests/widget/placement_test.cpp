@@ -6,6 +6,7 @@
 #include "platform/qt_window_stacking.h"
 #include "platform/window_system.h"
 #include "platform/twips.h"
+#include "platform/windowing.h"
 #include "platform/version_info.h"
 #include "settings/program_state.h"
 #include "settings/settings.h"
@@ -481,7 +482,7 @@ TEST_F(AboutFromMenuTest, ClosingTheProgramUnloadsAnOpenBox)
 class AboutBoxTest : public ::testing::Test
 {
 protected:
-    AboutBoxTest() { owner.setWindowIcon(QIcon(QStringLiteral(":/icons/icon1_32.xpm"))); }
+    AboutBoxTest() { owner.setWindowIcon(iconResource(QStringLiteral("icon1"))); }
 
     std::unique_ptr<AboutBox> make(const VersionInfo &version)
     {

@@ -1,4 +1,4 @@
-#include "placement/column_flow.h"
+#include "platform/column_flow.h"
 
 #include <algorithm>
 
