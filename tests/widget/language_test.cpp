@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace huemark {
 namespace {
 
@@ -120,28 +122,42 @@ QStringList drawnPartNames(QColorDialog *dialog)
     return names;
 }
 
-TEST(QtDialogLanguageTest, TheColourDialogsOwnPartsAreNamedInTheChosenLanguage)
+struct InBothLanguages
+{
+    QStringList swedish, english;
+};
+
+// What the colour dialog shows, read by the given function, as Run! opens
+// it in Swedish and then, after the switch, in English.
+InBothLanguages readColourDialogInBothLanguages(const std::function<QStringList(QColorDialog *)> &read)
 {
     FakeServices fakes;
     ProgramState state{Language::Swedish, false};
     MainWindow window(state, fakes.services);
     window.show();
 
-    QStringList *names = nullptr;
-    QStringList swedish, english;
+    InBothLanguages seen;
+    QStringList *into = &seen.swedish;
     ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
-        // The chosen colour is told as it changes.
-        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
-        *names = drawnPartNames(dialog);
+        *into = read(dialog);
         dialog->reject();
     });
-    names = &swedish;
     child(window, "mnuRun")->trigger();
     child(window, "mnuEng")->trigger();
-    names = &english;
+    into = &seen.english;
     answer.again();
     child(window, "mnuRun")->trigger();
-    ASSERT_EQ(answer.answers(), 2);
+    EXPECT_EQ(answer.answers(), 2);
+    return seen;
+}
+
+TEST(QtDialogLanguageTest, TheColourDialogsOwnPartsAreNamedInTheChosenLanguage)
+{
+    const auto [swedish, english] = readColourDialogInBothLanguages([](QColorDialog *dialog) {
+        // The chosen colour is told as it changes.
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        return drawnPartNames(dialog);
+    });
 
     const QStringList swedishWanted{
         QStringLiteral("Nyans och mättnad: Från vänster till höger nyansen, nerifrån och upp mättnaden; här väljer musen, "
@@ -168,24 +184,7 @@ TEST(QtDialogLanguageTest, TheColourDialogsOwnPartsAreNamedInTheChosenLanguage)
 
 TEST(QtDialogLanguageTest, TheColourDialogSpeaksTheChosenLanguage)
 {
-    FakeServices fakes;
-    ProgramState state{Language::Swedish, false};
-    MainWindow window(state, fakes.services);
-    window.show();
-
-    QStringList *texts = nullptr;
-    QStringList swedish, english;
-    ModalAnswer<QColorDialog> answer([&](QColorDialog *dialog) {
-        *texts = dialogTexts(dialog);
-        dialog->reject();
-    });
-    texts = &swedish;
-    child(window, "mnuRun")->trigger();
-    child(window, "mnuEng")->trigger();
-    texts = &english;
-    answer.again();
-    child(window, "mnuRun")->trigger();
-    ASSERT_EQ(answer.answers(), 2);
+    const auto [swedish, english] = readColourDialogInBothLanguages(dialogTexts);
 
     ASSERT_FALSE(swedish.isEmpty());
     EXPECT_TRUE(swedish.contains(QStringLiteral("Välj färg")));
