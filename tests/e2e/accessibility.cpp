@@ -185,8 +185,13 @@ ScreenReader::ScreenReader(const AccessibilityBus &bus, const PrivateDisplay &di
         const QStringList events = bus.listenedEvents();
         return std::all_of(needed.begin(), needed.end(), [&](const QString &event) { return events.contains(event); });
     };
-    if (!waitFor([&] { return listening() || m_orca.state() == QProcess::NotRunning; }) || !listening())
-        m_failure = QStringLiteral("Orca did not start listening");
+    if (!waitFor([&] { return listening() || m_orca.state() == QProcess::NotRunning; }) || !listening()) {
+        // What it wrote last says where it stopped.
+        m_output += m_orca.readAllStandardOutput();
+        const QList<QByteArray> lines = m_output.trimmed().split('\n');
+        m_failure = QStringLiteral("Orca did not start listening; its last lines:\n")
+                    + QString::fromUtf8(lines.mid(std::max<qsizetype>(0, lines.size() - 30)).join('\n'));
+    }
 }
 
 ScreenReader::~ScreenReader()
