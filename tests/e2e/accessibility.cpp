@@ -185,7 +185,9 @@ ScreenReader::ScreenReader(const AccessibilityBus &bus, const PrivateDisplay &di
         const QStringList events = bus.listenedEvents();
         return std::all_of(needed.begin(), needed.end(), [&](const QString &event) { return events.contains(event); });
     };
-    if (!waitFor([&] { return listening() || m_orca.state() == QProcess::NotRunning; }) || !listening()) {
+    // Orca, in Python, loads a great deal before it listens: on a loaded
+    // machine that took more than the usual patience.
+    if (!waitFor([&] { return listening() || m_orca.state() == QProcess::NotRunning; }, 3 * Patience) || !listening()) {
         // What it wrote last says where it stopped.
         m_output += m_orca.readAllStandardOutput();
         const QList<QByteArray> lines = m_output.trimmed().split('\n');
