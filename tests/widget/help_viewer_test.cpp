@@ -560,6 +560,12 @@ TEST_P(HelpContrastTest, APaletteSwitchedWhileThePageIsOpenTurnsItsColours)
 {
     QTextBrowser *page = openContents();
     ASSERT_NE(page, nullptr);
+    // Qt Help indexes the words in a thread of its own, reading each page
+    // into a text document, which takes the application's palette for its
+    // links: a palette set while that runs races with it (a heap corrupted
+    // about once in 150 runs). The switch comes once the index is made.
+    QSignalSpy indexed(viewer()->engine().searchEngine(), &QHelpSearchEngine::indexingFinished);
+    ASSERT_TRUE(indexed.wait(20000));
     const QUrl shownBefore = page->source();
     // The page's first heading.
     const auto heading = [page] { return page->document()->begin().begin().fragment().charFormat().foreground().color(); };
