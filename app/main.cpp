@@ -40,11 +40,17 @@ using namespace huemark;
 //
 // Everything else would end correctly with an ordinary exit too (the
 // window, the receipts' timers and the guard go in order as main()
-// returns). The abrupt end is kept for one thing only: Qt 6.4 writes its
+// returns). The abrupt end is kept for two things. Qt 6.4 writes its
 // colour dialog's custom colours into the file that every Qt program of
 // the user shares (QtProject.conf) when a colour dialog is destroyed, and
-// Huemark's colours are its own. So what a destructor would tidy away is
-// tidied here by hand: the help's temporary folder.
+// Huemark's colours are its own. And Qt 6.4's Wayland plug-in can hang in
+// its own teardown: when its event thread is told to quit just after the
+// main thread prepared a read for it, it leaves without cancelling that
+// read, and its frame thread then waits for it for ever in
+// wl_display_read_events. A second copy was left running, windowless, after
+// its message in about 1 run in 40 on a loaded machine. So a second copy,
+// which starts no main window, ends here too, and what a destructor would
+// tidy away is tidied here by hand: the help's temporary folder.
 class ProgramEnd final : public Terminator
 {
 public:
@@ -136,7 +142,7 @@ int main(int argc, char *argv[])
 
     const std::unique_ptr<MainWindow> window(StartProgram(state, services, guard));
     if (!window)
-        return EXIT_SUCCESS;
+        end.terminate(); // does not return
     mainWindow = window.get();
     return app.exec();
 }
