@@ -1,6 +1,7 @@
 #include "platform/windowing.h"
 
 #include "platform/x11.h"
+#include "resources/embedded_images.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -17,14 +18,17 @@ namespace huemark {
 QIcon iconResource(const QString &name)
 {
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/%1_%2.png").arg(name).arg(size), QSize(size, size));
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        const QImage drawing = embeddedImage(QStringLiteral("%1_%2").arg(name).arg(size));
+        if (!drawing.isNull())
+            icon.addPixmap(QPixmap::fromImage(drawing));
+    }
     return icon;
 }
 
 QPixmap bitmapResource(const QString &name, qreal pixelRatio)
 {
-    const QImage bitmap(QStringLiteral(":/bitmaps/%1.xpm").arg(name));
+    const QImage bitmap = embeddedImage(name);
     if (pixelRatio <= 1 || bitmap.isNull())
         return QPixmap::fromImage(bitmap);
     return drawnAsDots(bitmap, pixelRatio);

@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    const QImage bitmap{QStringLiteral(":/bitmaps/fireworks.xpm")};
+    const QImage bitmap{QStringLiteral(HUEMARK_FIREWORKS_XPM)};
     qreal ratio = 1;
     FakeServices fakes;
     ProgramState state{Language::English, false};

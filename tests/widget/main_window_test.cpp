@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, PlacesTheListAndThePicture)
     EXPECT_EQ(picture->pixmap().size(), QSize(81, 61));
     // One pixel to a pixel, it is the bitmap as it is.
     EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              QImage(QStringLiteral(":/bitmaps/fireworks.xpm")).convertToFormat(QImage::Format_RGB32));
+              QImage(QStringLiteral(HUEMARK_FIREWORKS_XPM)).convertToFormat(QImage::Format_RGB32));
 }
 
 // One icon everywhere: the window's, at each size a window manager asks

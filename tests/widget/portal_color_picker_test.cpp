@@ -156,7 +156,8 @@ protected:
     ScreenColorPicker::Availability availability()
     {
         picker->findOut();
-        QTest::qWaitFor([&] { return picker->availability() != ScreenColorPicker::Availability::Unknown; }, 10000);
+        if (!QTest::qWaitFor([&] { return picker->availability() != ScreenColorPicker::Availability::Unknown; }, 10000))
+            return ScreenColorPicker::Availability::Unknown;
         return picker->availability();
     }
 
