@@ -10,6 +10,7 @@
 #include "help/loaded_help.h"
 #include "main_window/main_window.h"
 #include "main_window/services.h"
+#include "platform/application_style.h"
 #include "platform/clipboard_handover.h"
 #include "platform/delay_timer.h"
 #include "platform/logging.h"
@@ -111,6 +112,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Huemark"));
     QApplication::setApplicationVersion(QStringLiteral(HUEMARK_VERSION_STRING));
     QApplication::setDesktopFileName(QStringLiteral(HUEMARK_APP_ID));
+    useApplicationStyle();
     EndRequests endRequests({SIGTERM, SIGHUP, SIGINT});
 
     InstanceGuard guard(InstanceGuard::defaultFolder(), InstanceGuard::defaultSessionKey());

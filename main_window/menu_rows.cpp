@@ -1,5 +1,7 @@
 #include "main_window/menu_rows.h"
 
+#include "platform/application_style.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -136,7 +138,7 @@ private:
 
 MenuRows::MenuRows(QWidget *parent)
     : QWidget(parent),
-      m_rowStyle(std::make_unique<RowStyle>(QApplication::style()->name())),
+      m_rowStyle(std::make_unique<RowStyle>(applicationStyleKey())),
       m_probe(std::make_unique<QMenuBar>()),
       m_layout(new QVBoxLayout(this))
 {

@@ -1,5 +1,7 @@
 #include "platform/menu_style.h"
 
+#include "platform/application_style.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -15,7 +17,7 @@ class MenuStyle final : public QProxyStyle
 {
 public:
     // On the application's style, whichever it is; owned by the application.
-    MenuStyle() : QProxyStyle(QApplication::style()->name()) { setParent(qApp); }
+    MenuStyle() : QProxyStyle(applicationStyleKey()) { setParent(qApp); }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
