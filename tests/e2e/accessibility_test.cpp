@@ -111,12 +111,17 @@ TEST_F(AccessibilityTest, OrcaSaysTheNewCodeAfterAPickAndTheReceiptAfterACopy)
     ASSERT_TRUE(display.activate(program->mainWindow()));
     display.key({QStringLiteral("Home")});
 
-    // Whatever it says from here on.
+    // Whatever it says from here on. While Orca listens for keys, Qt holds
+    // each key until the accessibility registry has asked Orca about it. In
+    // 2 runs of 29 a busy Orca kept the registry from answering for D-Bus's
+    // 25 s (Qt's "keyEventError NoReply"), longer than the usual patience.
     const auto sayingSince = [&](qsizetype from, const QString &text) {
-        return waitFor([&] {
-            const QStringList said = orca.said();
-            return std::any_of(said.begin() + from, said.end(), [&](const QString &line) { return line.contains(text); });
-        });
+        return waitFor(
+            [&] {
+                const QStringList said = orca.said();
+                return std::any_of(said.begin() + from, said.end(), [&](const QString &line) { return line.contains(text); });
+            },
+            3 * Patience);
     };
     ASSERT_TRUE(orca.catchUp());
     qsizetype from = orca.said().size();

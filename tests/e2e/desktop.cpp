@@ -364,6 +364,8 @@ bool PrivateDisplay::focus(const QString &window) const
 
 void PrivateDisplay::key(const QStringList &keys) const
 {
+    if (keys.isEmpty())
+        return;
     // At a quick typist's pace. At xdotool's own 12 ms a key can arrive on a
     // loaded machine while a menu that the key before opened is still being
     // mapped, and Qt then loses it.
