@@ -547,7 +547,9 @@ TEST_P(SignalEndTest, HandsTheCodeOverAndSavesAsExitDoes)
     const auto &[number, platform] = GetParam();
     Program &program = startProgram(platform);
     pick(program, platform, QStringLiteral("#00ff80"));
-    ASSERT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; }));
+    ASSERT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; }))
+        << "the clipboard holds " << sway.paste().value_or(QStringLiteral("nothing")).toStdString() << "\n"
+        << program.log().toStdString();
 
     ASSERT_EQ(::kill(pid_t(program.pid()), number), 0);
     ASSERT_TRUE(program.endsWith(0)) << program.log().toStdString();
@@ -571,7 +573,9 @@ TEST_F(WaylandTest, XWaylandGoingAwayLeavesTheCodeOnTheClipboardAndTheSettingsSa
 {
     Program &program = startProgram(Platform::XWayland);
     pick(program, Platform::XWayland, QStringLiteral("#00ff80"));
-    ASSERT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; }));
+    ASSERT_TRUE(waitFor([&] { return sway.paste() == u"#00FF80"; }))
+        << "the clipboard holds " << sway.paste().value_or(QStringLiteral("nothing")).toStdString() << "\n"
+        << program.log().toStdString();
 
     const QStringList servers = running(QStringLiteral("Xwayland"));
     ASSERT_EQ(servers.size(), 1);
