@@ -49,7 +49,7 @@ using namespace huemark;
 // main thread prepared a read for it, it leaves without cancelling that
 // read, and its frame thread then waits for it for ever in
 // wl_display_read_events. A second copy was left running, windowless, after
-// its message in about 1 run in 40 on a loaded machine. So a second copy,
+// its message in about 1 run in 80 on a loaded machine. So a second copy,
 // which starts no main window, ends here too, and what a destructor would
 // tidy away is tidied here by hand: the help's temporary folder.
 class ProgramEnd final : public Terminator

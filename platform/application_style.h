@@ -5,7 +5,7 @@
 namespace huemark {
 
 // Puts the application's style in place: the one Qt chose, or the user
-// with -style or QT_STYLE_OVERRIDE, drawing everything as it does, but
+// with QT_STYLE_OVERRIDE, drawing everything as it does, but
 // reading the picture of a menu bar's overflow button only when one is
 // shown. Every QMenuBar makes that button, hidden, as it is built, and its
 // picture is the only image a start would otherwise decode: it cost about
